@@ -1,0 +1,61 @@
+# Thin wrapper over CMake. `make run` builds and starts the program in the
+# folder where make was called (the settings file Mars.Cfg lands there);
+# `make test` builds and runs every test, plain and under the sanitizers.
+
+JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD    ?= build
+ASAN     ?= build-asan
+RELEASE  ?= build-release
+FUZZDIR  ?= build-fuzz
+FUZZTIME ?= 60
+SOURCE   := $(dir $(abspath $(lastword $(MAKEFILE_LIST))))
+CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
+
+.PHONY: all build run test test-plain test-asan bench fuzz clean
+
+all: build
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S $(SOURCE) -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/src/driver/mars-ephemeris
+
+test: test-plain test-asan
+
+test-plain: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+$(ASAN)/CMakeCache.txt:
+	cmake -S $(SOURCE) -B $(ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMARS_SANITIZE=ON
+
+test-asan: $(ASAN)/CMakeCache.txt
+	cmake --build $(ASAN) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+$(RELEASE)/CMakeCache.txt:
+	cmake -S $(SOURCE) -B $(RELEASE) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMARS_TESTS=OFF -DMARS_BENCH=ON
+
+bench: $(RELEASE)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS)
+	@for b in $(RELEASE)/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
+
+$(FUZZDIR)/CMakeCache.txt:
+	CXX=clang++ cmake -S $(SOURCE) -B $(FUZZDIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DMARS_TESTS=OFF -DMARS_FUZZ=ON
+
+# Each target runs FUZZTIME seconds from its seed corpus; findings land in
+# fuzz/ as crash-* files, to be kept as ordinary tests once fixed.
+fuzz: $(FUZZDIR)/CMakeCache.txt
+	cmake --build $(FUZZDIR) -j $(JOBS)
+	@for f in $(FUZZDIR)/fuzz/*_fuzz; do \
+	  n=$$(basename $$f); mkdir -p fuzz/corpus-$$n; \
+	  echo "== $$n"; $$f -max_total_time=$(FUZZTIME) -print_final_stats=1 fuzz/corpus-$$n fuzz/seeds/$$n || exit 1; \
+	done
+
+clean:
+	rm -rf $(BUILD) $(ASAN) $(RELEASE) $(FUZZDIR)
