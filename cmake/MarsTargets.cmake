@@ -28,16 +28,22 @@ function(mars_library name)
   endif()
 endfunction()
 
-# mars_test(NAME LINK lib...): one GoogleTest binary from every *_test.cpp of
-# the current folder, each case registered with CTest.
-function(mars_test name)
-  cmake_parse_arguments(ARG "" "" "LINK;EXTRA" ${ARGN})
+# mars_test(PREFIX LINK lib...): one GoogleTest binary for each *_test.cpp of
+# the current folder, named PREFIX_<file>, each case registered with CTest.
+# Files under support/ of the test tree are shared helpers linked into all.
+function(mars_test prefix)
+  cmake_parse_arguments(ARG "" "" "LINK;DEFINITIONS;DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  if(NOT sources)
-    return()
-  endif()
-  add_executable(${name} ${sources} ${ARG_EXTRA})
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gmock GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  foreach(src IN LISTS sources)
+    get_filename_component(stem ${src} NAME_WE)
+    set(name ${prefix}_${stem})
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE ${ARG_LINK} mars_test_support GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(${name} PRIVATE MARS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ${ARG_DEFINITIONS})
+    if(ARG_DEPENDS)
+      add_dependencies(${name} ${ARG_DEPENDS})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endforeach()
 endfunction()
