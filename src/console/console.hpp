@@ -8,33 +8,13 @@
 // control character or a byte above 127 is a glyph, never a terminal command.
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/program_error.hpp"
+
 namespace mars {
-
-// A failure that nothing handles. main() catches it, lets the front end
-// restore the terminal, prints "mars-ephemeris: <what()>" on standard error
-// and returns exit status 255. what() names the failure, for example
-// "Illegal function call" or "Input past end".
-class ProgramError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Thrown by set_display_mode(9) where the screen cannot show the 16-colour
-// mode; the driver turns it into the two-colour fallback.
-class DisplayModeUnavailable : public ProgramError {
- public:
-  using ProgramError::ProgramError;
-};
-
-// Thrown by end_program(): unwinds to main(), which returns `status`.
-struct ProgramEnd {
-  int status = 0;
-};
 
 // Display modes of the graphics screen.
 inline constexpr int kModeEga = 9;  // 640x350, 16 colours, 8x14 character cells
