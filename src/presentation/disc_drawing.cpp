@@ -1,0 +1,189 @@
+#include "presentation/disc_drawing.hpp"
+
+#include <cmath>
+
+namespace mars {
+
+namespace {
+
+// Disc radius in pixels at one astronomical unit (single precision).
+const double kRadiusScale = double(47.889f);
+// Disc centre in drawing units.
+constexpr double kCentreX = 424;
+constexpr double kCentreY = 185;
+// The drawing's own degrees-to-radians factor, used for every angle here.
+constexpr double kRadiansPerDegree = 0.0174532925;
+// Below this c * c a latitude circle is taken to meet the limb at 90 degrees
+// of longitude (single precision).
+const double kNearEquatorLimit = double(0.001f);
+
+// The span of each family's loop, degrees: latitudes -60..60, meridians -180..150.
+constexpr double kLatitudeSpan = 120;
+constexpr double kMeridianSpan = 330;
+
+// The segment from the pen point to `to`, both scaled vertically on the way
+// to the screen.
+DiscSegment segment_to(int curve, const GridPoint& pen, const GridPoint& to, double flattening) {
+  return DiscSegment{curve, pen.x, pen.y * flattening, to.x, to.y * flattening};
+}
+
+void draw_segments(Console& console, const std::vector<DiscSegment>& segments) {
+  for (const DiscSegment& s : segments) {
+    console.draw_line(s.x1, s.y1, s.x2, s.y2);
+  }
+}
+
+}  // namespace
+
+DiscGeometry make_disc_geometry(const EphemerisResult& results, double flattening) {
+  DiscGeometry g;
+  g.radius = kRadiusScale / results.earth_mars_distance;
+  const double tilt = results.earth_declination * kRadiansPerDegree;
+  g.tilt = tilt;
+  g.sin_tilt = std::sin(tilt);
+  g.cos_tilt = std::cos(tilt);
+  g.tilt_degrees = results.earth_declination;
+  g.flattening = flattening;
+  return g;
+}
+
+GridPoint project_grid_point(const DiscGeometry& g, double phi, double lambda) {
+  const double cos_phi = std::cos(phi);
+  const double sin_phi = std::sin(phi);
+  const double cos_lambda = std::cos(lambda);
+  GridPoint p;
+  p.x = kCentreX + g.radius * cos_phi * std::sin(lambda);
+  p.y = kCentreY + g.radius * sin_phi * g.cos_tilt - g.radius * cos_phi * cos_lambda * g.sin_tilt;
+  p.depth = g.radius * cos_phi * cos_lambda * g.cos_tilt + g.radius * sin_phi * g.sin_tilt;
+  return p;
+}
+
+LatitudeCircleStart start_latitude_circle(const DiscGeometry& g, double phi) {
+  const double sin_phi = std::sin(phi);
+  const double cos_phi = std::cos(phi);
+  // The cosine of the longitude at which the circle meets the limb.
+  const double c = -(g.sin_tilt * sin_phi) / (cos_phi * g.cos_tilt);
+  double a;
+  if (c >= 1 || c <= -1) {
+    a = 0;  // the whole circle is on one side of the limb: sample all of it
+  } else if (c * c <= kNearEquatorLimit) {
+    a = -90 * kRadiansPerDegree;
+  } else {
+    a = std::atan(std::sqrt(1 - c * c) / c);
+  }
+  double limb;  // radians
+  if (a > 0) {
+    limb = -a;
+  } else {
+    limb = -180 * kRadiansPerDegree - a;
+  }
+  const double r = g.radius * cos_phi;
+  LatitudeCircleStart start;
+  start.limb_point.x = kCentreX + r * std::sin(limb);
+  start.limb_point.y = kCentreY + g.radius * sin_phi * g.cos_tilt - r * std::cos(limb) * g.sin_tilt;
+  start.limb_longitude_degrees = limb / kRadiansPerDegree;
+  return start;
+}
+
+bool grid_interval_draws(double span_degrees, double step_degrees) {
+  // Written so that a not-a-number step fails both tests.
+  return step_degrees > 0 && span_degrees / step_degrees <= kMaxGridCurves;
+}
+
+DiscFamily latitude_circle_segments(const DiscGeometry& g, double latitude_step_degrees) {
+  DiscFamily family;
+  const double s = latitude_step_degrees;
+  if (!grid_interval_draws(kLatitudeSpan, s)) {
+    return family;  // a negative step would never enter the loop; zero would never leave it
+  }
+  for (double b = -60; b <= 60; b = b + s) {
+    // Only circles that reach the hemisphere facing Earth.
+    const bool visible = g.tilt_degrees <= 0 ? b <= g.tilt_degrees + 90 : b >= g.tilt_degrees - 90;
+    if (!visible) {
+      continue;
+    }
+    const int curve = static_cast<int>(family.curves.size());
+    family.curves.push_back(b);
+    const double phi = b * kRadiansPerDegree;
+    const LatitudeCircleStart start = start_latitude_circle(g, phi);
+    const double limb = start.limb_longitude_degrees;
+    GridPoint pen = start.limb_point;
+    for (double a = limb + 5; a <= -limb; a = a + 2) {
+      const GridPoint p = project_grid_point(g, phi, a * kRadiansPerDegree);
+      if (p.depth >= 0) {
+        family.segments.push_back(segment_to(curve, pen, p, g.flattening));
+      }
+      pen = p;
+    }
+  }
+  return family;
+}
+
+DiscFamily meridian_segments(const DiscGeometry& g, double longitude_step_degrees) {
+  DiscFamily family;
+  const double t = longitude_step_degrees;
+  if (!grid_interval_draws(kMeridianSpan, t)) {
+    return family;
+  }
+  // Start at the pole that faces Earth and walk toward the other one.
+  const bool from_north = g.tilt >= 0;
+  const double pole = (from_north ? 90 : -90) * kRadiansPerDegree;
+  const double step = (from_north ? -5 : 5) * kRadiansPerDegree;
+  for (double m = -180; m <= 150; m = m + t) {
+    const int curve = static_cast<int>(family.curves.size());
+    family.curves.push_back(m);
+    const double lambda = m * kRadiansPerDegree;
+    double phi = pole;
+    GridPoint pen = project_grid_point(g, phi, lambda);
+    for (int n = 0; n < kMaxMeridianSteps; ++n) {
+      phi = phi + step;
+      const GridPoint p = project_grid_point(g, phi, lambda);
+      if (p.depth >= 0) {
+        family.segments.push_back(segment_to(curve, pen, p, g.flattening));
+      }
+      pen = p;
+      if (p.depth < 0) {
+        break;  // the meridian has passed behind the limb
+      }
+    }
+  }
+  return family;
+}
+
+std::vector<DiscSegment> outline_segments(const DiscGeometry& g) {
+  std::vector<DiscSegment> segments;
+  segments.reserve(181);
+  GridPoint pen{kCentreX + g.radius, kCentreY, 0};
+  for (double angle = 0; angle <= 360; angle = angle + 2) {
+    const double gamma = angle * kRadiansPerDegree;
+    const GridPoint p{kCentreX + g.radius * std::cos(gamma), kCentreY + g.radius * std::sin(gamma), 0};
+    segments.push_back(segment_to(0, pen, p, g.flattening));
+    pen = p;
+  }
+  return segments;
+}
+
+void print_reference_bars(Console& console) {
+  for (int row = 8; row <= 12; ++row) {
+    console.set_cursor(row, 38);
+    console.print_text("|", true);
+    console.set_cursor(row, 69);
+    console.print_text("|", true);
+  }
+}
+
+void draw_disc(Console& console, const EphemerisResult& results, const Settings& settings,
+               bool cga_fallback) {
+  const DiscGeometry g = make_disc_geometry(results, settings.flattening);
+  if (!cga_fallback) {
+    console.set_colours(4, 0);
+  }
+  draw_segments(console, latitude_circle_segments(g, settings.latitude_step_degrees).segments);
+  if (!cga_fallback) {
+    console.set_colours(2, 0);
+  }
+  draw_segments(console, meridian_segments(g, settings.longitude_step_degrees).segments);
+  draw_segments(console, outline_segments(g));
+}
+
+}  // namespace mars
