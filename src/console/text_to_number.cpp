@@ -1,0 +1,137 @@
+#include "console/text_to_number.hpp"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace mars {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the text one significant character at a time, skipping blanks.
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : text_(text) { skip_blanks(); }
+
+  bool at_end() const { return index_ >= text_.size(); }
+  char peek() const { return at_end() ? '\0' : text_[index_]; }
+  void advance() {
+    ++index_;
+    skip_blanks();
+  }
+  std::size_t mark() const { return index_; }
+  void reset(std::size_t mark) { index_ = mark; }
+
+ private:
+  void skip_blanks() {
+    while (index_ < text_.size() && is_blank(text_[index_])) ++index_;
+  }
+
+  std::string_view text_;
+  std::size_t index_ = 0;
+};
+
+// Beyond these powers of ten of the first significant digit a double is
+// infinite or zero, whatever the digits.
+constexpr std::int64_t kOverflowPower = 400;
+constexpr std::int64_t kUnderflowPower = -400;
+// The written exponent is clipped here; texts are far shorter than this, so
+// the clipped value still lies beyond the limits above after the shift by
+// the position of the first digit.
+constexpr std::int64_t kExponentClip = std::int64_t{1} << 60;
+
+}  // namespace
+
+double text_to_number(std::string_view text) {
+  Scanner in(text);
+
+  bool negative = false;
+  if (in.peek() == '+' || in.peek() == '-') {
+    negative = in.peek() == '-';
+    in.advance();
+  }
+
+  // Significant digits (leading zeros dropped) and the power of ten of the
+  // first of them.
+  std::string digits;
+  bool any_digit = false;
+  bool seen_point = false;
+  std::int64_t integer_digits = 0;   // integer digits after the leading zeros
+  std::int64_t leading_fraction_zeros = 0;  // zeros after the point before the first significant digit
+  for (;;) {
+    const char c = in.peek();
+    if (is_digit(c)) {
+      any_digit = true;
+      if (digits.empty() && c == '0') {
+        if (seen_point) ++leading_fraction_zeros;
+      } else {
+        digits.push_back(c);
+        if (!seen_point) ++integer_digits;
+      }
+      in.advance();
+    } else if (c == '.' && !seen_point) {
+      seen_point = true;
+      in.advance();
+    } else {
+      break;
+    }
+  }
+  if (!any_digit) return 0.0;
+
+  std::int64_t exponent = 0;
+  const char marker = in.peek();
+  if (marker == 'E' || marker == 'e' || marker == 'D' || marker == 'd') {
+    const std::size_t before_marker = in.mark();
+    in.advance();
+    bool exponent_negative = false;
+    if (in.peek() == '+' || in.peek() == '-') {
+      exponent_negative = in.peek() == '-';
+      in.advance();
+    }
+    if (!is_digit(in.peek())) {
+      in.reset(before_marker);  // no exponent after all: the number ends before the marker
+    } else {
+      while (is_digit(in.peek())) {
+        if (exponent < kExponentClip) exponent = exponent * 10 + (in.peek() - '0');
+        in.advance();
+      }
+      if (exponent_negative) exponent = -exponent;
+    }
+  }
+
+  // Trailing zeros of the significant digits carry no information.
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  if (digits.empty()) return 0.0;
+
+  // Power of ten of the first significant digit.
+  const std::int64_t first_power = (integer_digits > 0 ? integer_digits - 1 : -leading_fraction_zeros - 1) + exponent;
+  if (first_power > kOverflowPower) {
+    return negative ? -std::numeric_limits<double>::infinity()
+                    : std::numeric_limits<double>::infinity();
+  }
+  if (first_power < kUnderflowPower) return 0.0;
+
+  // "d.dddE<power>" is read exactly, rounded to the nearest double.
+  std::string clean;
+  clean.reserve(digits.size() + 8);
+  clean.push_back(digits[0]);
+  clean.push_back('.');
+  clean.append(digits, 1, std::string::npos);
+  clean.push_back('e');
+  clean.append(std::to_string(first_power));
+
+  double value = 0;
+  const auto [end, error] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    value = first_power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  if (value == 0.0) return 0.0;
+  return negative ? -value : value;
+}
+
+}  // namespace mars

@@ -1,0 +1,66 @@
+#include "ephemeris/fixed_data_list.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "console/program_error.hpp"
+#include "console/text_to_number.hpp"
+
+namespace mars {
+namespace {
+
+// The rotation of Mars as decimal texts: pole right ascension and its rate,
+// pole declination and its rate, prime meridian, rotation rate and the
+// secular rate of the meridian.
+constexpr std::array<std::string_view, 3> kLines = {
+    " 317.681, 0.678",
+    " 52.886, 0.352",
+    " 176.655, 350.8919830, 0.62",
+};
+
+// The item at `index` of the list formed by splitting every line at its
+// commas; false past the last item.
+bool find_item(std::size_t index, std::string_view& item) {
+  for (std::string_view line : kLines) {
+    for (;;) {
+      const std::size_t comma = line.find(',');
+      if (index == 0) {
+        item = line.substr(0, comma);
+        return true;
+      }
+      --index;
+      if (comma == std::string_view::npos) break;
+      line.remove_prefix(comma + 1);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+FixedDataList::FixedDataList() = default;
+
+double FixedDataList::take() {
+  std::string_view item;
+  if (!find_item(position_, item)) throw ProgramError("Out of DATA");
+  ++position_;
+  return text_to_number(item);
+}
+
+void FixedDataList::restore() { position_ = 0; }
+
+std::size_t FixedDataList::position() const { return position_; }
+
+RotationElements read_rotation_elements(FixedDataList& list) {
+  RotationElements e;
+  e.pole_ra_j2000 = list.take();
+  e.pole_ra_rate = list.take();
+  e.pole_dec_j2000 = list.take();
+  e.pole_dec_rate = list.take();
+  e.meridian_j2000 = list.take();
+  e.rotation_rate = list.take();
+  e.meridian_rate = list.take();
+  return e;
+}
+
+}  // namespace mars
