@@ -4,16 +4,19 @@
 // screen model, with a log of the lines drawn and the colours set.
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/screen_console.hpp"
 #include "console/screen_model.hpp"
 
 namespace mars {
 
-class MemoryConsole : public Console {
+class MemoryConsole : public ScreenConsole {
  public:
   struct DrawnLine {
     double x1, y1, x2, y2;  // as passed to draw_line, before rounding
@@ -53,6 +56,19 @@ class MemoryConsole : public Console {
   // The display modes set, in order (a failed mode 9 is not listed).
   const std::vector<int>& modes_set() const;
   void clear_logs();  // forgets lines, colour calls, modes and saved screens
+
+ protected:
+  void check_display_mode(int mode) override;
+  std::optional<std::string> read_line() override;
+  void before_clear() override;
+
+ private:
+  std::deque<std::string> answers_;
+  bool ega_available_;
+  std::vector<DrawnLine> lines_;
+  std::vector<std::pair<int, int>> colour_calls_;
+  std::vector<int> modes_set_;
+  std::vector<std::string> saved_screens_;
 };
 
 }  // namespace mars

@@ -1,0 +1,95 @@
+#include "console/screen_frame.hpp"
+
+#include <array>
+#include <bit>
+
+#include "console/code_page_437.hpp"
+
+namespace mars {
+namespace {
+
+// Bit of each braille dot in U+2800 + bits, by dot column (0 left, 1 right)
+// and band (0 top .. 3 bottom):
+//   1 4      0x01 0x08
+//   2 5      0x02 0x10
+//   3 6      0x04 0x20
+//   7 8      0x40 0x80
+constexpr std::uint8_t kDotBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+
+FrameCell pixel_cell(const ScreenModel& screen, int row, int column, GlyphSet glyphs) {
+  const int h = screen.cell_height();
+  const int x0 = 8 * (column - 1);
+  const int y0 = h * (row - 1);
+  std::array<int, 16> count{};
+  unsigned bits = 0;
+  for (int band = 0; band < 4; ++band) {
+    const int first = y0 + band * h / 4;
+    const int end = y0 + (band + 1) * h / 4;
+    for (int y = first; y < end; ++y) {
+      for (int dx = 0; dx < 8; ++dx) {
+        const int colour = screen.pixel(x0 + dx, y);
+        if (colour == 0) continue;
+        ++count[static_cast<std::size_t>(colour)];
+        bits |= kDotBit[dx / 4][band];
+      }
+    }
+  }
+  FrameCell out;
+  const ScreenModel::Cell& text = screen.cell(row, column);
+  out.background = text.has_character ? text.background : 0;
+  if (bits == 0) {
+    out.glyph = U' ';
+    out.foreground = text.has_character ? text.foreground : 0;
+    return out;
+  }
+  int best = 1;
+  for (int c = 1; c < 16; ++c) {
+    if (count[static_cast<std::size_t>(c)] >= count[static_cast<std::size_t>(best)]) best = c;
+  }
+  out.foreground = static_cast<std::uint8_t>(best);
+  if (glyphs == GlyphSet::unicode) {
+    out.glyph = static_cast<char32_t>(0x2800 + bits);
+  } else {
+    out.glyph = std::popcount(bits) >= 4 ? U'#' : U'.';
+  }
+  return out;
+}
+
+}  // namespace
+
+Frame render_frame(const ScreenModel& screen, GlyphSet glyphs) {
+  Frame frame;
+  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      FrameCell& out = frame.cells[static_cast<std::size_t>((row - 1) * ScreenModel::kColumns + (column - 1))];
+      if (screen.cell_shows_pixels(row, column)) {
+        out = pixel_cell(screen, row, column, glyphs);
+        continue;
+      }
+      const ScreenModel::Cell& text = screen.cell(row, column);
+      out.glyph = glyphs == GlyphSet::unicode ? cp437_to_unicode(text.character)
+                                              : static_cast<char32_t>(cp437_to_ascii(text.character));
+      out.foreground = text.foreground;
+      out.background = text.background;
+    }
+  }
+  return frame;
+}
+
+std::string frame_text(const Frame& frame) {
+  std::string out;
+  out.reserve(ScreenModel::kRows * (ScreenModel::kColumns + 1));
+  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    int last = ScreenModel::kColumns;
+    while (last >= 1 && frame.at(row, last).glyph == U' ') --last;
+    for (int column = 1; column <= last; ++column) append_utf8(out, frame.at(row, column).glyph);
+    out.push_back('\n');
+  }
+  return out;
+}
+
+std::string screen_text(const ScreenModel& screen) {
+  return frame_text(render_frame(screen, GlyphSet::unicode));
+}
+
+}  // namespace mars

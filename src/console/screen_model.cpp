@@ -1,0 +1,232 @@
+#include "console/screen_model.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "console/program_error.hpp"
+
+namespace mars {
+namespace {
+
+// Coordinates up to this size keep every product of the stepping below
+// within 64 bits; larger ones are first cut down to a box around the screen.
+constexpr double kExactLimit = 536870912.0;  // 2^29
+
+double round_to_pixel(double v) { return std::floor(v + 0.5); }
+
+// n / d rounded to the nearest integer, a half going up; d > 0.
+std::int64_t divide_rounded(std::int64_t n, std::int64_t d) {
+  const std::int64_t num = 2 * n + d;
+  const std::int64_t den = 2 * d;
+  std::int64_t q = num / den;
+  if ((num % den != 0) && ((num < 0) != (den < 0))) --q;  // floor, not truncation
+  return q;
+}
+
+// Liang-Barsky: cuts the segment to the box [lo_x, hi_x] x [lo_y, hi_y].
+// Returns false when nothing of it lies inside.
+bool clip_to_box(double& x1, double& y1, double& x2, double& y2, double lo_x, double hi_x,
+                 double lo_y, double hi_y) {
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  double t0 = 0.0;
+  double t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - lo_x, hi_x - x1, y1 - lo_y, hi_y - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  const double ax = x1 + t0 * dx;
+  const double ay = y1 + t0 * dy;
+  const double bx = x1 + t1 * dx;
+  const double by = y1 + t1 * dy;
+  x1 = ax;
+  y1 = ay;
+  x2 = bx;
+  y2 = by;
+  return true;
+}
+
+void check_colour(int colour) {
+  if (colour < 0 || colour > 15) throw ProgramError("Illegal function call");
+}
+
+}  // namespace
+
+ScreenModel::ScreenModel() { set_mode(9); }
+
+void ScreenModel::set_mode(int mode) {
+  if (mode == 9) {
+    height_ = 350;
+    cell_height_ = 14;
+    foreground_ = 7;
+  } else if (mode == 2) {
+    height_ = 200;
+    cell_height_ = 8;
+    foreground_ = 1;
+  } else {
+    throw ProgramError("Illegal function call");
+  }
+  mode_ = mode;
+  background_ = 0;
+  pixels_.assign(static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(height_), 0);
+  clear_screen();
+}
+
+void ScreenModel::set_colours(int foreground, int background) {
+  check_colour(foreground);
+  check_colour(background);
+  if (mode_ == 2) return;
+  foreground_ = foreground;
+  background_ = background;
+}
+
+int ScreenModel::pixel(int x, int y) const {
+  if (x < 0 || x >= kWidth || y < 0 || y >= height_) return 0;
+  return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+}
+
+void ScreenModel::set_pixel(int x, int y, int colour) {
+  if (x < 0 || x >= kWidth || y < 0 || y >= height_) return;
+  pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] =
+      static_cast<std::uint8_t>(colour);
+}
+
+void ScreenModel::draw_line(double x1, double y1, double x2, double y2) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
+    return;
+  }
+  double ax = round_to_pixel(x1);
+  double ay = round_to_pixel(y1);
+  double bx = round_to_pixel(x2);
+  double by = round_to_pixel(y2);
+  const auto far = [](double v) { return std::fabs(v) > kExactLimit; };
+  if (far(ax) || far(ay) || far(bx) || far(by)) {
+    // Only the part near the screen can set pixels; a margin of two pixels
+    // keeps the rounding of the cut ends from changing which pixels are set.
+    if (!clip_to_box(ax, ay, bx, by, -2.0, kWidth + 1.0, -2.0, height_ + 1.0)) return;
+    ax = round_to_pixel(ax);
+    ay = round_to_pixel(ay);
+    bx = round_to_pixel(bx);
+    by = round_to_pixel(by);
+  }
+  std::int64_t px = static_cast<std::int64_t>(ax);
+  std::int64_t py = static_cast<std::int64_t>(ay);
+  std::int64_t qx = static_cast<std::int64_t>(bx);
+  std::int64_t qy = static_cast<std::int64_t>(by);
+  const bool x_major = std::llabs(qx - px) >= std::llabs(qy - py);
+  // Step along the longer axis (u), with the other (v) rounded from the line.
+  if (!x_major) {
+    std::swap(px, py);
+    std::swap(qx, qy);
+  }
+  if (px > qx) {
+    std::swap(px, qx);
+    std::swap(py, qy);
+  }
+  const std::int64_t du = qx - px;
+  const std::int64_t dv = qy - py;
+  const std::int64_t u_size = x_major ? kWidth : height_;
+  const std::int64_t v_size = x_major ? height_ : kWidth;
+  const std::int64_t u_first = std::max<std::int64_t>(px, 0);
+  const std::int64_t u_last = std::min<std::int64_t>(qx, u_size - 1);
+  const int colour = foreground_;
+  for (std::int64_t u = u_first; u <= u_last; ++u) {
+    const std::int64_t v = du == 0 ? py : py + divide_rounded((u - px) * dv, du);
+    if (v < 0 || v >= v_size) continue;
+    if (x_major) {
+      set_pixel(static_cast<int>(u), static_cast<int>(v), colour);
+    } else {
+      set_pixel(static_cast<int>(v), static_cast<int>(u), colour);
+    }
+  }
+}
+
+void ScreenModel::clear_screen() {
+  cells_.fill(Cell{});
+  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+  cursor_row_ = 1;
+  cursor_column_ = 1;
+}
+
+void ScreenModel::set_cursor(int row, int column) {
+  if (row < 1 || row > kRows || column < 1 || column > kColumns) {
+    throw ProgramError("Illegal function call");
+  }
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void ScreenModel::tab_to_column(int column) {
+  if (column < 1 || column > kColumns) throw ProgramError("Illegal function call");
+  if (cursor_column_ > column) end_line();
+  while (cursor_column_ < column) put_character(' ');
+}
+
+void ScreenModel::print_text(std::string_view text, bool end_line_after) {
+  for (const char c : text) put_character(static_cast<unsigned char>(c));
+  if (end_line_after) end_line();
+}
+
+void ScreenModel::end_line() {
+  cursor_column_ = 1;
+  if (cursor_row_ == kRows) {
+    scroll_up();
+  } else {
+    ++cursor_row_;
+  }
+}
+
+const ScreenModel::Cell& ScreenModel::cell(int row, int column) const {
+  assert(row >= 1 && row <= kRows && column >= 1 && column <= kColumns);
+  return cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
+}
+
+bool ScreenModel::cell_shows_pixels(int row, int column) const {
+  const Cell& c = cell(row, column);
+  return !c.has_character || c.character == 0x00 || c.character == 0x20 || c.character == 0xFF;
+}
+
+void ScreenModel::put_character(unsigned char c) {
+  if (cursor_column_ > kColumns) end_line();
+  Cell& cell = cells_[static_cast<std::size_t>((cursor_row_ - 1) * kColumns + (cursor_column_ - 1))];
+  cell.character = c;
+  cell.has_character = true;
+  cell.foreground = static_cast<std::uint8_t>(foreground_);
+  cell.background = static_cast<std::uint8_t>(background_);
+  fill_cell_pixels(cursor_row_, cursor_column_, background_);
+  ++cursor_column_;
+}
+
+void ScreenModel::fill_cell_pixels(int row, int column, int colour) {
+  const int x0 = 8 * (column - 1);
+  const int y0 = cell_height_ * (row - 1);
+  for (int y = y0; y < y0 + cell_height_; ++y) {
+    std::uint8_t* line = &pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x0)];
+    std::memset(line, colour, 8);
+  }
+}
+
+void ScreenModel::scroll_up() {
+  std::copy(cells_.begin() + kColumns, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - kColumns, cells_.end(), Cell{});
+  const std::size_t band = static_cast<std::size_t>(cell_height_) * kWidth;
+  std::copy(pixels_.begin() + static_cast<std::ptrdiff_t>(band), pixels_.end(), pixels_.begin());
+  std::fill(pixels_.end() - static_cast<std::ptrdiff_t>(band), pixels_.end(), std::uint8_t{0});
+}
+
+}  // namespace mars
