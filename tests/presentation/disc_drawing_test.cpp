@@ -1,5 +1,7 @@
 #include "presentation/disc_drawing.hpp"
 
+#include "console/memory_console.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -267,6 +269,81 @@ TEST(DiscGrid, DegenerateGeometryStillEnds) {
     }
     const DiscFamily circles = latitude_circle_segments(g, 15);
     EXPECT_LE(circles.segments.size(), 9u * 180u);
+  }
+}
+
+Settings grid_settings(double latitude_step, double longitude_step, double flattening) {
+  Settings s;
+  s.latitude_step_degrees = latitude_step;
+  s.longitude_step_degrees = longitude_step;
+  s.flattening = flattening;
+  return s;
+}
+
+TEST(ReferenceBars, FrameTheDiscAtTwentyFourArcSeconds) {
+  MemoryConsole console;
+  print_reference_bars(console);
+  for (int row = 8; row <= 12; ++row) {
+    SCOPED_TRACE(testing::Message() << "row " << row);
+    EXPECT_EQ(console.row_text(row), std::string(37, ' ') + "|" + std::string(30, ' ') + "|");
+  }
+  EXPECT_EQ(console.row_text(7), "");
+  EXPECT_EQ(console.row_text(13), "");
+  EXPECT_EQ(console.screen().cursor_row(), 13);
+}
+
+TEST(DrawDisc, ColoursOnlyOnTheSixteenColourScreen) {
+  const EphemerisResult results = results_with(-8.9, 0.52);
+  const Settings settings = grid_settings(15, 30, 0.73);
+  const DiscGeometry g = make_disc_geometry(results, 0.73);
+  const std::size_t circles = latitude_circle_segments(g, 15).segments.size();
+  const std::size_t meridians = meridian_segments(g, 30).segments.size();
+
+  MemoryConsole ega;
+  draw_disc(ega, results, settings, false);
+  const std::vector<std::pair<int, int>> expected_colours = {{4, 0}, {2, 0}};
+  EXPECT_EQ(ega.colour_calls(), expected_colours);
+  ASSERT_EQ(ega.lines().size(), circles + meridians + 181);
+  for (std::size_t i = 0; i < ega.lines().size(); ++i) {
+    EXPECT_EQ(ega.lines()[i].colour, i < circles ? 4 : 2) << "line " << i;
+  }
+  // The drawing goes through draw_line as computed.
+  const DiscSegment first = latitude_circle_segments(g, 15).segments.front();
+  EXPECT_EQ(ega.lines().front().x1, first.x1);
+  EXPECT_EQ(ega.lines().front().y1, first.y1);
+  EXPECT_EQ(ega.lines().back().x2, outline_segments(g).back().x2);
+
+  MemoryConsole cga({}, false);
+  cga.set_display_mode(kModeCga);
+  draw_disc(cga, results, settings, true);
+  EXPECT_TRUE(cga.colour_calls().empty());
+  EXPECT_EQ(cga.lines().size(), circles + meridians + 181);
+}
+
+TEST(DrawDisc, RefusedIntervalsLeaveTheOtherFamilyAndTheOutline) {
+  const EphemerisResult results = results_with(12, 0.6);
+  const DiscGeometry g = make_disc_geometry(results, 0.73);
+  const struct {
+    double latitude_step;
+    double longitude_step;
+    bool circles;
+    bool meridians;
+  } kCases[] = {
+      {0, 15, false, true},
+      {15, 0, true, false},
+      {-15, -30, false, false},
+      {0, 0, false, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.latitude_step << "/" << c.longitude_step);
+    MemoryConsole console;
+    draw_disc(console, results, grid_settings(c.latitude_step, c.longitude_step, 0.73), false);
+    std::size_t expected = 181;
+    if (c.circles) expected += latitude_circle_segments(g, c.latitude_step).segments.size();
+    if (c.meridians) expected += meridian_segments(g, c.longitude_step).segments.size();
+    EXPECT_EQ(console.lines().size(), expected);
+    // The colours are set all the same, in their order.
+    EXPECT_EQ(console.colour_calls().size(), 2u);
   }
 }
 
