@@ -8,7 +8,7 @@ namespace mars {
 // atan(numerator / denominator) * scale, then + half_turn when the
 // denominator is negative: the quadrant rule with the program's own half
 // turn (pi in radians with scale 1, or 180 with scale degrees_per_radian).
-// Result in (-quarter turn, three quarter turns].
+// Result from minus a quarter turn to three quarter turns.
 // At a denominator of exactly zero (either sign) the limit from the positive
 // side is taken, atan2(numerator, +0) * scale: plus or minus a true quarter
 // turn, or 0 when the numerator is 0 too.

@@ -18,8 +18,13 @@ namespace mars {
 //   centuries_from_2000 (centuries), pole_right_ascension and pole_declination
 //   (radians), node_arc K (degrees, -90..270), prime_meridian_angle W (degrees,
 //   not reduced), central_meridian (degrees, [0, 360]), earth_declination
-//   (degrees, [-90, 90]), position_angle (degrees, [0, 360)), phase (fraction),
-//   phase_angle (degrees, [0, 180]), magnitude, angular_diameter (arc seconds).
+//   (degrees, -90..90), position_angle (degrees, [0, 360)), phase (fraction,
+//   0..1), phase_angle (degrees, 0..180), magnitude, angular_diameter (arc
+//   seconds).
+//   The arctangents give true quarter turns at their ends, which the
+//   program's degrees_per_radian (180 / 3.14159265) turns into 90.0000002:
+//   K, the declination of Earth and the phase angle can exceed their nominal
+//   ends by 2e-7 degrees, in geometry that Mars never reaches.
 //
 // The quotient arctangents of K and P become two-argument arctangents where
 // the denominator is exactly zero, and the declination of Earth and the phase

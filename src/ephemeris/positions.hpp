@@ -13,8 +13,9 @@ namespace mars {
 // (centuries_from_1900 through mars_declination; the rest stay 0):
 //   T in Julian centuries from J1900.0; λs, L, β, λ, βg, ε, α, δ in radians;
 //   R, r, Δ in astronomical units.
-//   λ and α are not reduced to one turn: λ = A + λs with A in (-pi/2, 3pi/2]
-//   and α in (-pi/2, 3pi/2].
+//   λ and α are not reduced to one turn: λ = A + λs, and A and α lie in
+//   [-π/2, 3π/2] (a principal arctangent, plus k.pi when its denominator is
+//   negative).
 //
 // The mean arguments are counted in revolutions and reduced with floor, so
 // negative day numbers work the same way. The geocentric longitude and the
