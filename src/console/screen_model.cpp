@@ -222,6 +222,7 @@ void ScreenModel::fill_cell_pixels(int row, int column, int colour) {
 }
 
 void ScreenModel::scroll_up() {
+  ++scroll_count_;
   std::copy(cells_.begin() + kColumns, cells_.end(), cells_.begin());
   std::fill(cells_.end() - kColumns, cells_.end(), Cell{});
   const std::size_t band = static_cast<std::size_t>(cell_height_) * kWidth;

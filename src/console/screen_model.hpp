@@ -96,6 +96,9 @@ class ScreenModel {
   // character, or one whose glyph has no ink (blank, NUL, 255).
   bool cell_shows_pixels(int row, int column) const;
 
+  // How many times the screen has scrolled since it was made.
+  std::uint64_t scroll_count() const { return scroll_count_; }
+
  private:
   void put_character(unsigned char c);
   void scroll_up();
@@ -110,6 +113,7 @@ class ScreenModel {
   int cursor_column_ = 1;
   std::array<Cell, kColumns * kRows> cells_{};
   std::vector<std::uint8_t> pixels_;  // kWidth * height_, row by row
+  std::uint64_t scroll_count_ = 0;
 };
 
 }  // namespace mars

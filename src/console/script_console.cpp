@@ -1,0 +1,63 @@
+// The script front end: answers from a stream of lines, screens printed as
+// text. Used whenever the program does not run on a terminal (a pipe, CI).
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/front_end.hpp"
+#include "console/line_input.hpp"
+#include "console/screen_console.hpp"
+#include "console/screen_frame.hpp"
+
+namespace mars {
+namespace {
+
+class ScriptConsole : public ScreenConsole {
+ public:
+  ScriptConsole(std::FILE* in, std::FILE* out) : in_(in), out_(out) {}
+  ScriptConsole(const ScriptConsole&) = delete;
+  ScriptConsole& operator=(const ScriptConsole&) = delete;
+  ~ScriptConsole() override { print_screen(); }
+
+ protected:
+  // Both modes can always be "shown" as text.
+  void check_display_mode(int) override {}
+
+  // A line ends at LF; a CR just before it is dropped. A last line without
+  // LF still counts. Bytes past kMaxLineLength are read and dropped.
+  std::optional<std::string> read_line() override {
+    std::string line;
+    int c = std::getc(in_);
+    if (c == EOF) return std::nullopt;
+    while (c != EOF && c != '\n') {
+      line.push_back(static_cast<char>(c));
+      c = std::getc(in_);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+    return line;
+  }
+
+  void before_clear() override { print_screen(); }
+
+ private:
+  void print_screen() {
+    const std::string text = screen_text(screen());
+    std::fwrite(text.data(), 1, text.size(), out_);
+    std::fputs("\f\n", out_);
+    std::fflush(out_);
+  }
+
+  std::FILE* in_;   // answers, not owned
+  std::FILE* out_;  // screens, not owned
+};
+
+}  // namespace
+
+std::unique_ptr<Console> make_script_console(std::FILE* in, std::FILE* out) {
+  return std::make_unique<ScriptConsole>(in, out);
+}
+
+}  // namespace mars

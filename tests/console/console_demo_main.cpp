@@ -1,0 +1,66 @@
+// A small program over the real front ends, for their end-to-end tests: it
+// sets a display mode (falling back to mode 2), prints, draws a box and a
+// line crossing the whole screen, asks for a text and two numbers, prints the
+// answers and, on "Y", clears the screen once more.
+
+#include <cstdio>
+#include <string>
+
+#include "console/front_end.hpp"
+#include "console/program_error.hpp"
+
+namespace {
+
+void run_demo(mars::Console& c) {
+  bool ega = true;
+  try {
+    c.set_display_mode(mars::kModeEga);
+  } catch (const mars::DisplayModeUnavailable&) {
+    c.set_display_mode(mars::kModeCga);
+    ega = false;
+  }
+  c.print_text(ega ? "CONSOLE DEMO, MODE 9" : "CONSOLE DEMO, MODE 2", true);
+  // Control bytes and bytes above 127 are glyphs, never terminal commands.
+  c.print_text("Glyphs: \x01\x1b[31m\xdb\xb0", true);
+  if (ega) c.set_colours(4, 0);
+  c.draw_line(320, 28, 479, 28);
+  c.draw_line(479, 28, 479, 83);
+  c.draw_line(479, 83, 320, 83);
+  c.draw_line(320, 83, 320, 28);
+  if (ega) c.set_colours(2, 0);
+  c.draw_line(-50, 100, 700, 100);
+  if (ega) c.set_colours(7, 0);
+  c.set_cursor(20, 1);
+  const std::string name = c.input_text("NAME");
+  const std::vector<double> numbers = c.input_numbers("TWO NUMBERS", 2);
+  c.print_text("NAME=[" + name + "]", true);
+  char sum[64];
+  std::snprintf(sum, sizeof sum, "SUM=%.6g", numbers[0] + numbers[1]);
+  c.print_text(sum, true);
+  if (c.input_text("CLEAR (Y/N)") == "Y") {
+    c.clear_screen();
+    c.print_text("CLEARED", true);
+    c.input_text("END");
+  }
+  c.end_program();
+}
+
+}  // namespace
+
+int main() {
+  int status = 0;
+  std::string error;
+  {
+    const auto console = mars::open_console();
+    try {
+      run_demo(*console);
+    } catch (const mars::ProgramEnd& e) {
+      status = e.status;
+    } catch (const mars::ProgramError& e) {
+      error = e.what();
+      status = 255;
+    }
+  }
+  if (!error.empty()) std::fprintf(stderr, "console-demo: %s\n", error.c_str());
+  return status;
+}
