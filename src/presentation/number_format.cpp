@@ -115,16 +115,16 @@ std::string format_numeric_field(double x, int integer_places, int decimals) {
   // The rounded magnitude times 10^decimals, as a string of digits.
   std::string scaled;
   if (x == 0) {
-    scaled = "0";
+    scaled.assign(1, '0');
   } else {
     const WrittenDigits w = write_16_digits(std::fabs(x));
     const long keep = static_cast<long>(w.power) + 1 + decimals;  // digits at or above 10^-decimals
     if (keep < 0) {
-      scaled = "0";
+      scaled.assign(1, '0');
     } else {
       bool carried = false;
       scaled = round_half_up(w.digits, static_cast<std::size_t>(keep), carried);
-      if (scaled.empty()) scaled = "0";
+      if (scaled.empty()) scaled.assign(1, '0');
       const long kept = static_cast<long>(keep) + (carried ? 1 : 0);
       // Pad with zeros down to the last decimal when 16 digits did not reach it.
       if (static_cast<long>(scaled.size()) < kept) {
@@ -138,20 +138,20 @@ std::string format_numeric_field(double x, int integer_places, int decimals) {
   std::string integer_digits = scaled.substr(0, scaled.size() - q);
   const std::string fraction = scaled.substr(scaled.size() - q);
   const std::size_t first_nonzero = integer_digits.find_first_not_of('0');
-  integer_digits = first_nonzero == std::string::npos ? "" : integer_digits.substr(first_nonzero);
+  integer_digits.erase(0, std::min(first_nonzero, integer_digits.size()));
 
   const std::size_t places = static_cast<std::size_t>(integer_places);
   const std::size_t count = integer_digits.size() + (negative ? 1 : 0);
   std::string out;
   if (count <= places) {
     // A lone "0" before the point where the field has room for it.
-    if (integer_digits.empty() && count + 1 <= places) integer_digits = "0";
+    if (integer_digits.empty() && count + 1 <= places) integer_digits.assign(1, '0');
     const std::size_t used = integer_digits.size() + (negative ? 1 : 0);
     out.append(places - used, ' ');
     if (negative) out += '-';
     out += integer_digits;
   } else {
-    if (integer_digits.empty()) integer_digits = "0";
+    if (integer_digits.empty()) integer_digits.assign(1, '0');
     out += '%';
     if (negative) out += '-';
     out += integer_digits;
