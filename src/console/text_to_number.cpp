@@ -39,10 +39,12 @@ class Scanner {
 // infinite or zero, whatever the digits.
 constexpr std::int64_t kOverflowPower = 400;
 constexpr std::int64_t kUnderflowPower = -400;
-// The written exponent is clipped here; texts are far shorter than this, so
-// the clipped value still lies beyond the limits above after the shift by
-// the position of the first digit.
-constexpr std::int64_t kExponentClip = std::int64_t{1} << 60;
+// The written exponent stops growing once it passes this; texts are far
+// shorter than this, so the clipped value still lies beyond the limits above
+// after the shift by the position of the first digit. Kept well below the
+// top of 64 bits so that one more step (times ten, plus a digit) cannot
+// overflow.
+constexpr std::int64_t kExponentClip = std::int64_t{1} << 59;
 
 }  // namespace
 
@@ -96,7 +98,7 @@ double text_to_number(std::string_view text) {
       in.reset(before_marker);  // no exponent after all: the number ends before the marker
     } else {
       while (is_digit(in.peek())) {
-        if (exponent < kExponentClip) exponent = exponent * 10 + (in.peek() - '0');
+        if (exponent <= kExponentClip) exponent = exponent * 10 + (in.peek() - '0');
         in.advance();
       }
       if (exponent_negative) exponent = -exponent;

@@ -18,8 +18,9 @@ namespace mars {
 // The result is the double nearest to the decimal value collected (round to
 // nearest, ties to even). A text without a digit before the exponent gives 0
 // ("", "-", ".", "E5", "abc"). A magnitude too large for a double gives plus
-// or minus infinity; one too small gives zero of the same sign ("-1E-999"
-// gives -0.0). Never throws.
+// or minus infinity; one too small gives zero. Every zero result is +0.0
+// ("-0" and "-1E-999" included), so a zero never prints with a sign.
+// Never throws.
 double text_to_number(std::string_view text);
 
 }  // namespace mars
