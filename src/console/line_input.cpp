@@ -20,6 +20,12 @@ std::string_view drop_trailing_blanks(std::string_view s) {
   return s.substr(0, n);
 }
 
+std::string_view drop_trailing_spaces(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
+}
+
 }  // namespace
 
 std::optional<std::string> parse_text_answer(std::string_view line) {
@@ -31,7 +37,7 @@ std::optional<std::string> parse_text_answer(std::string_view line) {
     return std::string(rest.substr(1, close - 1));
   }
   if (rest.find(',') != std::string_view::npos) return std::nullopt;
-  return std::string(drop_trailing_blanks(rest));
+  return std::string(drop_trailing_spaces(rest));
 }
 
 bool is_single_number(std::string_view field) {

@@ -22,8 +22,9 @@ inline constexpr std::size_t kMaxLineLength = 255;
 // gives the characters after it up to the next double quote, or to the end
 // of the line when there is none (kept as they are, commas and blanks
 // included); after a closing quote only blanks may follow. Any other line
-// gives all of it with trailing blanks dropped, and must not hold a comma.
-// An empty or all-blank line gives the empty text.
+// gives all of it with trailing spaces dropped (a trailing tab is kept, as
+// typed), and must not hold a comma. An empty or all-blank line gives the
+// empty text.
 std::optional<std::string> parse_text_answer(std::string_view line);
 
 // The answer to a question for `count` numbers (count >= 1), or nothing when
