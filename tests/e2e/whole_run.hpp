@@ -373,12 +373,12 @@ inline constexpr const char* kFeature1990 = "CIMMERIUM MARE AND ELYSIUM";  // 16
 inline constexpr const char* kFeatureJ2000 = "SOLIS LACUS AND THARSIS";    // 50 to 110 degrees
 
 // The text part of a report screen as report_picture() cuts it: rows 1 to
-// 19, rows 3, 18 and 19 whole, the others in columns 1 to 37, left of the
+// 19, rows 1 to 3, 18 and 19 whole, the others in columns 1 to 37, left of the
 // bars and the disc (which start at column 38 at the largest).
 inline std::string report_picture(const Screen& screen) {
   std::vector<std::string> rows;
   for (int row = 1; row <= 19; ++row) {
-    const bool whole = row == 3 || row == 18 || row == 19;
+    const bool whole = row <= 3 || row >= 18;
     rows.push_back(columns(row_of(screen, row), 1, whole ? 80 : 37));
   }
   return picture(rows);
