@@ -2,6 +2,8 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "console/code_page_437.hpp"
 
@@ -16,7 +18,14 @@ namespace {
 //   7 8      0x40 0x80
 constexpr std::uint8_t kDotBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
 
-FrameCell pixel_cell(const ScreenModel& screen, int row, int column, GlyphSet glyphs) {
+// Writes the cell at `out`, in place: the frame is large and filled cell by
+// cell, so no cell is returned by value.
+void pixel_cell(const ScreenModel& screen, int row, int column, GlyphSet glyphs, FrameCell& out) {
+  const ScreenModel::Cell& text = screen.cell(row, column);
+  out.background = text.has_character ? text.background : 0;
+  out.glyph = U' ';
+  out.foreground = text.has_character ? text.foreground : 0;
+  if (!screen.cell_may_be_lit(row, column)) return;
   const int h = screen.cell_height();
   const int x0 = 8 * (column - 1);
   const int y0 = h * (row - 1);
@@ -26,22 +35,20 @@ FrameCell pixel_cell(const ScreenModel& screen, int row, int column, GlyphSet gl
     const int first = y0 + band * h / 4;
     const int end = y0 + (band + 1) * h / 4;
     for (int y = first; y < end; ++y) {
+      const std::uint8_t* eight = screen.pixel_row(y) + x0;
+      // Most cells are dark: eight unlit pixels are skipped in one test.
+      std::uint64_t any;
+      std::memcpy(&any, eight, sizeof any);
+      if (any == 0) continue;
       for (int dx = 0; dx < 8; ++dx) {
-        const int colour = screen.pixel(x0 + dx, y);
+        const int colour = eight[dx];
         if (colour == 0) continue;
         ++count[static_cast<std::size_t>(colour)];
         bits |= kDotBit[dx / 4][band];
       }
     }
   }
-  FrameCell out;
-  const ScreenModel::Cell& text = screen.cell(row, column);
-  out.background = text.has_character ? text.background : 0;
-  if (bits == 0) {
-    out.glyph = U' ';
-    out.foreground = text.has_character ? text.foreground : 0;
-    return out;
-  }
+  if (bits == 0) return;
   int best = 1;
   for (int c = 1; c < 16; ++c) {
     if (count[static_cast<std::size_t>(c)] >= count[static_cast<std::size_t>(best)]) best = c;
@@ -52,7 +59,6 @@ FrameCell pixel_cell(const ScreenModel& screen, int row, int column, GlyphSet gl
   } else {
     out.glyph = std::popcount(bits) >= 4 ? U'#' : U'.';
   }
-  return out;
 }
 
 }  // namespace
@@ -63,7 +69,7 @@ Frame render_frame(const ScreenModel& screen, GlyphSet glyphs) {
     for (int column = 1; column <= ScreenModel::kColumns; ++column) {
       FrameCell& out = frame.cells[static_cast<std::size_t>((row - 1) * ScreenModel::kColumns + (column - 1))];
       if (screen.cell_shows_pixels(row, column)) {
-        out = pixel_cell(screen, row, column, glyphs);
+        pixel_cell(screen, row, column, glyphs, out);
         continue;
       }
       const ScreenModel::Cell& text = screen.cell(row, column);
@@ -78,7 +84,8 @@ Frame render_frame(const ScreenModel& screen, GlyphSet glyphs) {
 
 std::string frame_text(const Frame& frame) {
   std::string out;
-  out.reserve(ScreenModel::kRows * (ScreenModel::kColumns + 1));
+  // Room for a screen of three-byte glyphs (braille) and the row ends.
+  out.reserve(ScreenModel::kRows * (3 * ScreenModel::kColumns + 1));
   for (int row = 1; row <= ScreenModel::kRows; ++row) {
     int last = ScreenModel::kColumns;
     while (last >= 1 && frame.at(row, last).glyph == U' ') --last;

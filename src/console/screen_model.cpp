@@ -1,7 +1,6 @@
 #include "console/screen_model.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -83,6 +82,9 @@ void ScreenModel::set_mode(int mode) {
   }
   mode_ = mode;
   background_ = 0;
+  for (int y = 0; y < height_; ++y) {
+    text_row_of_y_[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(y / cell_height_);
+  }
   pixels_.assign(static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(height_), 0);
   clear_screen();
 }
@@ -104,6 +106,9 @@ void ScreenModel::set_pixel(int x, int y, int colour) {
   if (x < 0 || x >= kWidth || y < 0 || y >= height_) return;
   pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] =
       static_cast<std::uint8_t>(colour);
+  if (colour != 0) {
+    lit_cells_[static_cast<std::size_t>(text_row_of_y_[static_cast<std::size_t>(y)] * kColumns + x / 8)] = 1;
+  }
 }
 
 void ScreenModel::draw_line(double x1, double y1, double x2, double y2) {
@@ -145,20 +150,44 @@ void ScreenModel::draw_line(double x1, double y1, double x2, double y2) {
   const std::int64_t u_first = std::max<std::int64_t>(px, 0);
   const std::int64_t u_last = std::min<std::int64_t>(qx, u_size - 1);
   const int colour = foreground_;
+  if (u_first > u_last) return;
+  // v = py + (u - px) * dv / du rounded, a half going up, kept as a quotient
+  // and remainder over 2 du and stepped by 2 dv: |dv| <= du, so one
+  // correction a step keeps the remainder in [0, 2 du).
+  const std::int64_t den = du == 0 ? 1 : 2 * du;
+  const std::int64_t step = du == 0 ? 0 : 2 * dv;
+  // A line that starts on the screen starts at its first pixel with no
+  // division; one that enters from outside finds its first v by one.
+  std::int64_t v = du == 0 || u_first == px ? py : py + divide_rounded((u_first - px) * dv, du);
+  std::int64_t rest = du == 0 ? 0 : 2 * (u_first - px) * dv + du - 2 * du * (v - py);
+  const auto colour_byte = static_cast<std::uint8_t>(colour);
   for (std::int64_t u = u_first; u <= u_last; ++u) {
-    const std::int64_t v = du == 0 ? py : py + divide_rounded((u - px) * dv, du);
-    if (v < 0 || v >= v_size) continue;
-    if (x_major) {
-      set_pixel(static_cast<int>(u), static_cast<int>(v), colour);
-    } else {
-      set_pixel(static_cast<int>(v), static_cast<int>(u), colour);
+    if (u > u_first) {
+      rest += step;
+      if (rest >= den) {
+        rest -= den;
+        ++v;
+      } else if (rest < 0) {
+        rest += den;
+        --v;
+      }
     }
+    if (v < 0 || v >= v_size) continue;
+    const auto x = static_cast<std::size_t>(x_major ? u : v);
+    const auto y = static_cast<std::size_t>(x_major ? v : u);
+    pixels_[y * kWidth + x] = colour_byte;
+    if (colour != 0) lit_cells_[text_row_of_y_[y] * std::size_t{kColumns} + x / 8] = 1;
   }
 }
 
 void ScreenModel::clear_screen() {
   cells_.fill(Cell{});
-  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+  // Only lit cells hold pixels other than 0.
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (cell_may_be_lit(row, column)) fill_cell_pixels(row, column, 0);
+    }
+  }
   cursor_row_ = 1;
   cursor_column_ = 1;
 }
@@ -191,16 +220,6 @@ void ScreenModel::end_line() {
   }
 }
 
-const ScreenModel::Cell& ScreenModel::cell(int row, int column) const {
-  assert(row >= 1 && row <= kRows && column >= 1 && column <= kColumns);
-  return cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
-}
-
-bool ScreenModel::cell_shows_pixels(int row, int column) const {
-  const Cell& c = cell(row, column);
-  return !c.has_character || c.character == 0x00 || c.character == 0x20 || c.character == 0xFF;
-}
-
 void ScreenModel::put_character(unsigned char c) {
   if (cursor_column_ > kColumns) end_line();
   Cell& cell = cells_[static_cast<std::size_t>((cursor_row_ - 1) * kColumns + (cursor_column_ - 1))];
@@ -215,16 +234,23 @@ void ScreenModel::put_character(unsigned char c) {
 void ScreenModel::fill_cell_pixels(int row, int column, int colour) {
   const int x0 = 8 * (column - 1);
   const int y0 = cell_height_ * (row - 1);
+  std::uint8_t& lit = lit_cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
+  if (colour == 0 && lit == 0) return;  // already dark
+  // The cell's eight pixels of a row in one store.
+  const std::uint64_t eight = 0x0101010101010101ULL * static_cast<std::uint8_t>(colour);
   for (int y = y0; y < y0 + cell_height_; ++y) {
     std::uint8_t* line = &pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x0)];
-    std::memset(line, colour, 8);
+    std::memcpy(line, &eight, sizeof eight);
   }
+  lit = colour != 0 ? 1 : 0;
 }
 
 void ScreenModel::scroll_up() {
   ++scroll_count_;
   std::copy(cells_.begin() + kColumns, cells_.end(), cells_.begin());
   std::fill(cells_.end() - kColumns, cells_.end(), Cell{});
+  std::copy(lit_cells_.begin() + kColumns, lit_cells_.end(), lit_cells_.begin());
+  std::fill(lit_cells_.end() - kColumns, lit_cells_.end(), std::uint8_t{0});
   const std::size_t band = static_cast<std::size_t>(cell_height_) * kWidth;
   std::copy(pixels_.begin() + static_cast<std::ptrdiff_t>(band), pixels_.end(), pixels_.begin());
   std::fill(pixels_.end() - static_cast<std::ptrdiff_t>(band), pixels_.end(), std::uint8_t{0});

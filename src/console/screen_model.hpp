@@ -16,6 +16,7 @@
 // cell_shows_pixels).
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,16 @@ class ScreenModel {
 
   // Pixel colour at (x, y); 0 outside the screen.
   int pixel(int x, int y) const;
+  // The kWidth pixels of row y (0 <= y < height()), for reading a whole
+  // row at once.
+  const std::uint8_t* pixel_row(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * kWidth;
+  }
+  // False when no pixel of the cell at row 1..25, column 1..80 has been lit
+  // since the last clear (so it shows no dots); true when one may be lit.
+  bool cell_may_be_lit(int row, int column) const {
+    return lit_cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))] != 0;
+  }
   // Sets one pixel when it lies on the screen.
   void set_pixel(int x, int y, int colour);
 
@@ -90,11 +101,17 @@ class ScreenModel {
   void end_line();
 
   // Row 1..25, column 1..80 (unchecked beyond an assertion of range).
-  const Cell& cell(int row, int column) const;
+  const Cell& cell(int row, int column) const {
+    assert(row >= 1 && row <= kRows && column >= 1 && column <= kColumns);
+    return cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
+  }
 
   // True when the cell shows its pixels rather than a character: it holds no
   // character, or one whose glyph has no ink (blank, NUL, 255).
-  bool cell_shows_pixels(int row, int column) const;
+  bool cell_shows_pixels(int row, int column) const {
+    const Cell& c = cell(row, column);
+    return !c.has_character || c.character == 0x00 || c.character == 0x20 || c.character == 0xFF;
+  }
 
   // How many times the screen has scrolled since it was made.
   std::uint64_t scroll_count() const { return scroll_count_; }
@@ -113,6 +130,10 @@ class ScreenModel {
   int cursor_column_ = 1;
   std::array<Cell, kColumns * kRows> cells_{};
   std::vector<std::uint8_t> pixels_;  // kWidth * height_, row by row
+  // Per text cell: whether any of its pixels took a colour other than 0, so
+  // a frame can pass over the dark cells without reading their pixels.
+  std::array<std::uint8_t, kColumns * kRows> lit_cells_{};
+  std::array<std::uint8_t, 350> text_row_of_y_{};  // y / cell_height_, without a division
   std::uint64_t scroll_count_ = 0;
 };
 

@@ -47,15 +47,29 @@ DiscGeometry make_disc_geometry(const EphemerisResult& results, double flattenin
   return g;
 }
 
-GridPoint project_grid_point(const DiscGeometry& g, double phi, double lambda) {
-  const double cos_phi = std::cos(phi);
-  const double sin_phi = std::sin(phi);
-  const double cos_lambda = std::cos(lambda);
+namespace {
+
+// Sine and cosine of one angle, taken once for every point of a curve that
+// shares it (the latitude of a circle, the longitude of a meridian).
+struct SineCosine {
+  double sin;
+  double cos;
+};
+
+SineCosine sine_cosine(double angle) { return {std::sin(angle), std::cos(angle)}; }
+
+GridPoint project(const DiscGeometry& g, SineCosine phi, SineCosine lambda) {
   GridPoint p;
-  p.x = kCentreX + g.radius * cos_phi * std::sin(lambda);
-  p.y = kCentreY + g.radius * sin_phi * g.cos_tilt - g.radius * cos_phi * cos_lambda * g.sin_tilt;
-  p.depth = g.radius * cos_phi * cos_lambda * g.cos_tilt + g.radius * sin_phi * g.sin_tilt;
+  p.x = kCentreX + g.radius * phi.cos * lambda.sin;
+  p.y = kCentreY + g.radius * phi.sin * g.cos_tilt - g.radius * phi.cos * lambda.cos * g.sin_tilt;
+  p.depth = g.radius * phi.cos * lambda.cos * g.cos_tilt + g.radius * phi.sin * g.sin_tilt;
   return p;
+}
+
+}  // namespace
+
+GridPoint project_grid_point(const DiscGeometry& g, double phi, double lambda) {
+  return project(g, sine_cosine(phi), sine_cosine(lambda));
 }
 
 LatitudeCircleStart start_latitude_circle(const DiscGeometry& g, double phi) {
@@ -108,8 +122,9 @@ DiscFamily latitude_circle_segments(const DiscGeometry& g, double latitude_step_
     const LatitudeCircleStart start = start_latitude_circle(g, phi);
     const double limb = start.limb_longitude_degrees;
     GridPoint pen = start.limb_point;
+    const SineCosine latitude = sine_cosine(phi);
     for (double a = limb + 5; a <= -limb; a = a + 2) {
-      const GridPoint p = project_grid_point(g, phi, a * kRadiansPerDegree);
+      const GridPoint p = project(g, latitude, sine_cosine(a * kRadiansPerDegree));
       if (p.depth >= 0) {
         family.segments.push_back(segment_to(curve, pen, p, g.flattening));
       }
@@ -134,10 +149,11 @@ DiscFamily meridian_segments(const DiscGeometry& g, double longitude_step_degree
     family.curves.push_back(m);
     const double lambda = m * kRadiansPerDegree;
     double phi = pole;
-    GridPoint pen = project_grid_point(g, phi, lambda);
+    const SineCosine longitude = sine_cosine(lambda);
+    GridPoint pen = project(g, sine_cosine(phi), longitude);
     for (int n = 0; n < kMaxMeridianSteps; ++n) {
       phi = phi + step;
-      const GridPoint p = project_grid_point(g, phi, lambda);
+      const GridPoint p = project(g, sine_cosine(phi), longitude);
       if (p.depth >= 0) {
         family.segments.push_back(segment_to(curve, pen, p, g.flattening));
       }
