@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -117,17 +118,27 @@ double text_to_number(std::string_view text) {
   }
   if (first_power < kUnderflowPower) return 0.0;
 
-  // "d.dddE<power>" is read exactly, rounded to the nearest double.
-  std::string clean;
-  clean.reserve(digits.size() + 8);
-  clean.push_back(digits[0]);
-  clean.push_back('.');
-  clean.append(digits, 1, std::string::npos);
-  clean.push_back('e');
-  clean.append(std::to_string(first_power));
+  // The digits as a whole number times a power of ten, "ddddE<power>", read
+  // exactly and rounded to the nearest double. Short texts (all the program
+  // meets) are put together on the stack; long ones in a string.
+  const std::int64_t power = first_power - static_cast<std::int64_t>(digits.size() - 1);
+  char small[64];
+  std::string large;
+  char* begin = small;
+  std::size_t capacity = sizeof small;
+  constexpr std::size_t kExponentRoom = 24;  // 'e', a sign and 19 digits, with room to spare
+  if (digits.size() + kExponentRoom > capacity) {
+    large.resize(digits.size() + kExponentRoom);
+    begin = large.data();
+    capacity = large.size();
+  }
+  std::memcpy(begin, digits.data(), digits.size());
+  char* cursor = begin + digits.size();
+  *cursor++ = 'e';
+  cursor = std::to_chars(cursor, begin + capacity, power).ptr;
 
   double value = 0;
-  const auto [end, error] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
+  const auto [end, error] = std::from_chars(begin, cursor, value);
   (void)end;
   if (error == std::errc::result_out_of_range) {
     value = first_power > 0 ? std::numeric_limits<double>::infinity() : 0.0;

@@ -18,33 +18,34 @@ constexpr std::array<std::string_view, 3> kLines = {
     " 176.655, 350.8919830, 0.62",
 };
 
-// The item at `index` of the list formed by splitting every line at its
-// commas; false past the last item.
-bool find_item(std::size_t index, std::string_view& item) {
+// The items of the list formed by splitting every line at its commas, in
+// order; split once, when the program is compiled. An item stays text until
+// it is taken.
+constexpr std::size_t kItemCount = 7;
+
+constexpr std::array<std::string_view, kItemCount> split_items() {
+  std::array<std::string_view, kItemCount> items{};
+  std::size_t count = 0;
   for (std::string_view line : kLines) {
     for (;;) {
       const std::size_t comma = line.find(',');
-      if (index == 0) {
-        item = line.substr(0, comma);
-        return true;
-      }
-      --index;
+      items[count++] = line.substr(0, comma);
       if (comma == std::string_view::npos) break;
       line.remove_prefix(comma + 1);
     }
   }
-  return false;
+  return items;
 }
+
+constexpr std::array<std::string_view, kItemCount> kItems = split_items();
 
 }  // namespace
 
 FixedDataList::FixedDataList() = default;
 
 double FixedDataList::take() {
-  std::string_view item;
-  if (!find_item(position_, item)) throw ProgramError("Out of DATA");
-  ++position_;
-  return text_to_number(item);
+  if (position_ >= kItems.size()) throw ProgramError("Out of DATA");
+  return text_to_number(kItems[position_++]);
 }
 
 void FixedDataList::restore() { position_ = 0; }
