@@ -11,48 +11,75 @@
 namespace mars {
 namespace {
 
-// Coordinates up to this size keep every product of the stepping below
-// within 64 bits; larger ones are first cut down to a box around the screen.
-constexpr double kExactLimit = 536870912.0;  // 2^29
+// Rounded ends up to this far from the origin are stepped exactly: the first
+// quotient of the stepping is formed in 128 bits and its remainder then stays
+// within 64. A line with an end farther out is first cut down to a box this
+// margin around the screen.
+constexpr double kExactLimit = 1152921504606846976.0;  // 2^60
+constexpr long double kCutMargin = 1099511627776.0L;    // 2^40
+
+__extension__ typedef __int128 Wide;
 
 double round_to_pixel(double v) { return std::floor(v + 0.5); }
 
-// n / d rounded to the nearest integer, a half going up; d > 0.
-std::int64_t divide_rounded(std::int64_t n, std::int64_t d) {
-  const std::int64_t num = 2 * n + d;
-  const std::int64_t den = 2 * d;
-  std::int64_t q = num / den;
-  if ((num % den != 0) && ((num < 0) != (den < 0))) --q;  // floor, not truncation
+// floor(n / d) for d > 0.
+Wide floor_divide(Wide n, Wide d) {
+  Wide q = n / d;
+  if (n % d != 0 && n < 0) --q;
   return q;
 }
 
-// Liang-Barsky: cuts the segment to the box [lo_x, hi_x] x [lo_y, hi_y].
-// Returns false when nothing of it lies inside.
-bool clip_to_box(double& x1, double& y1, double& x2, double& y2, double lo_x, double hi_x,
-                 double lo_y, double hi_y) {
-  const double dx = x2 - x1;
-  const double dy = y2 - y1;
-  double t0 = 0.0;
-  double t1 = 1.0;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x1 - lo_x, hi_x - x1, y1 - lo_y, hi_y - y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
+// Liang-Barsky: cuts the segment from P (x1, y1) to Q (x2, y2) to the box
+// [lo, hi] on both axes. Returns false when nothing of it lies inside.
+//
+// A cut end lies exactly on the edge it was cut at, so rounding cannot
+// shorten what remains of the line; its other coordinate is found from the
+// end nearer to it (the parameter t runs from 0 at P to 1 at Q, and s = 1 - t
+// is found alongside from Q's side). An end inside the box is kept as it is.
+// So where one end is near the screen the cut is as precise as that end,
+// however far the other lies.
+bool cut_to_box(long double& x1, long double& y1, long double& x2, long double& y2,
+                long double lo_x, long double hi_x, long double lo_y, long double hi_y) {
+  struct Cut {
+    long double t, s;  // parameter of the cut from P, and from Q
+    int axis;          // -1: no cut, 0: at an x edge, 1: at a y edge
+    long double edge;  // the coordinate of that edge
+  };
+  Cut in{0.0L, 1.0L, -1, 0.0L};
+  Cut out{1.0L, 0.0L, -1, 0.0L};
+  const long double dx = x2 - x1;
+  const long double dy = y2 - y1;
+  const auto axis = [&](int index, long double from, long double to, long double d, long double lo,
+                        long double hi) {
+    if (d == 0.0L) return from >= lo && from <= hi;
+    const long double enter = d > 0.0L ? lo : hi;
+    const long double leave = d > 0.0L ? hi : lo;
+    const long double t_enter = (enter - from) / d;
+    const long double t_leave = (leave - from) / d;
+    if (t_enter > in.t) in = Cut{t_enter, (to - enter) / d, index, enter};
+    if (t_leave < out.t) out = Cut{t_leave, (to - leave) / d, index, leave};
+    return true;
+  };
+  if (!axis(0, x1, x2, dx, lo_x, hi_x) || !axis(1, y1, y2, dy, lo_y, hi_y) || in.t > out.t) {
+    return false;
   }
-  const double ax = x1 + t0 * dx;
-  const double ay = y1 + t0 * dy;
-  const double bx = x1 + t1 * dx;
-  const double by = y1 + t1 * dy;
+  const auto at = [&](const Cut& c, long double& x, long double& y) {
+    if (c.axis < 0) return;
+    if (c.t <= c.s) {
+      x = x1 + c.t * dx;
+      y = y1 + c.t * dy;
+    } else {
+      x = x2 - c.s * dx;
+      y = y2 - c.s * dy;
+    }
+    (c.axis == 0 ? x : y) = c.edge;
+  };
+  long double ax = x1;
+  long double ay = y1;
+  long double bx = x2;
+  long double by = y2;
+  at(in, ax, ay);
+  at(out, bx, by);
   x1 = ax;
   y1 = ay;
   x2 = bx;
@@ -115,19 +142,23 @@ void ScreenModel::draw_line(double x1, double y1, double x2, double y2) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
     return;
   }
-  double ax = round_to_pixel(x1);
-  double ay = round_to_pixel(y1);
-  double bx = round_to_pixel(x2);
-  double by = round_to_pixel(y2);
-  const auto far = [](double v) { return std::fabs(v) > kExactLimit; };
+  long double ax = round_to_pixel(x1);
+  long double ay = round_to_pixel(y1);
+  long double bx = round_to_pixel(x2);
+  long double by = round_to_pixel(y2);
+  const auto far = [](long double v) { return std::fabs(v) > kExactLimit; };
   if (far(ax) || far(ay) || far(bx) || far(by)) {
-    // Only the part near the screen can set pixels; a margin of two pixels
-    // keeps the rounding of the cut ends from changing which pixels are set.
-    if (!clip_to_box(ax, ay, bx, by, -2.0, kWidth + 1.0, -2.0, height_ + 1.0)) return;
-    ax = round_to_pixel(ax);
-    ay = round_to_pixel(ay);
-    bx = round_to_pixel(bx);
-    by = round_to_pixel(by);
+    // Only the part near the screen can set pixels. The cut ends are
+    // rounded again; so far from the screen that moves the line where it
+    // crosses the screen by less than 1e-9 pixel.
+    if (!cut_to_box(ax, ay, bx, by, -kCutMargin, kWidth + kCutMargin, -kCutMargin,
+                    height_ + kCutMargin)) {
+      return;
+    }
+    ax = std::floor(ax + 0.5L);
+    ay = std::floor(ay + 0.5L);
+    bx = std::floor(bx + 0.5L);
+    by = std::floor(by + 0.5L);
   }
   std::int64_t px = static_cast<std::int64_t>(ax);
   std::int64_t py = static_cast<std::int64_t>(ay);
@@ -157,9 +188,18 @@ void ScreenModel::draw_line(double x1, double y1, double x2, double y2) {
   const std::int64_t den = du == 0 ? 1 : 2 * du;
   const std::int64_t step = du == 0 ? 0 : 2 * dv;
   // A line that starts on the screen starts at its first pixel with no
-  // division; one that enters from outside finds its first v by one.
-  std::int64_t v = du == 0 || u_first == px ? py : py + divide_rounded((u_first - px) * dv, du);
-  std::int64_t rest = du == 0 ? 0 : 2 * (u_first - px) * dv + du - 2 * du * (v - py);
+  // division; one that enters from outside finds its first v by one, in 128
+  // bits: 2 (u - px) dv + du over 2 du.
+  std::int64_t v = py;
+  std::int64_t rest = du;
+  if (du != 0 && u_first != px) {
+    const Wide n = Wide{2} * (u_first - px) * dv + du;
+    const Wide q = floor_divide(n, den);
+    v = py + static_cast<std::int64_t>(q);
+    rest = static_cast<std::int64_t>(n - q * den);
+  } else if (du == 0) {
+    rest = 0;
+  }
   const auto colour_byte = static_cast<std::uint8_t>(colour);
   for (std::int64_t u = u_first; u <= u_last; ++u) {
     if (u > u_first) {

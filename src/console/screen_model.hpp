@@ -62,7 +62,12 @@ class ScreenModel {
   // longer axis with the other coordinate rounded the same way, restricted to
   // the screen: a line crossing the screen with both ends outside is drawn
   // where it crosses. The pixels do not depend on the order of the two ends.
-  // An end with a coordinate that is NaN or infinite draws nothing.
+  // They are exact for ends up to 2^60 pixels from the origin. A line with an
+  // end farther out is first cut to a box 2^40 pixels around the screen:
+  // where its other end lies within 2^60 pixels, it then passes within 1e-9
+  // pixel of the exact line; where both ends lie farther out, as close as
+  // extended precision places it. An end with a coordinate that is NaN or
+  // infinite draws nothing.
   void draw_line(double x1, double y1, double x2, double y2);
 
   // Pixel colour at (x, y); 0 outside the screen.
