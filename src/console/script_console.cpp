@@ -26,13 +26,16 @@ class ScriptConsole : public ScreenConsole {
   void check_display_mode(int) override {}
 
   // A line ends at LF; a CR just before it is dropped. A last line without
-  // LF still counts. Bytes past kMaxLineLength are read and dropped.
+  // LF still counts. Bytes past kMaxLineLength are read and dropped as they
+  // come, so a line of any length takes no more memory than a short one:
+  // one byte more than the limit is kept, to tell a CR that ends the line
+  // from one that is cut off with the rest.
   std::optional<std::string> read_line() override {
     std::string line;
     int c = std::getc(in_);
     if (c == EOF) return std::nullopt;
     while (c != EOF && c != '\n') {
-      line.push_back(static_cast<char>(c));
+      if (line.size() <= kMaxLineLength) line.push_back(static_cast<char>(c));
       c = std::getc(in_);
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();

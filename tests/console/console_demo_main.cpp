@@ -1,7 +1,8 @@
 // A small program over the real front ends, for their end-to-end tests: it
 // sets a display mode (falling back to mode 2), prints, draws a box and a
 // line crossing the whole screen, asks for a text and two numbers, prints the
-// answers and, on "Y", clears the screen once more.
+// answers and, on "Y", clears the screen once more. The name "ILLEGAL" asks
+// for a cursor position off the screen, a failure nothing handles.
 
 #include <cstdio>
 #include <string>
@@ -32,6 +33,7 @@ void run_demo(mars::Console& c) {
   if (ega) c.set_colours(7, 0);
   c.set_cursor(20, 1);
   const std::string name = c.input_text("NAME");
+  if (name == "ILLEGAL") c.set_cursor(0, 0);
   const std::vector<double> numbers = c.input_numbers("TWO NUMBERS", 2);
   c.print_text("NAME=[" + name + "]", true);
   char sum[64];
