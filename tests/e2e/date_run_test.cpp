@@ -15,11 +15,6 @@ namespace {
 
 using namespace std::string_literals;
 
-// The cells of the disc of J2000.0: radius 47.889 / 1.8497 AU = 25.9 pixels,
-// x 398 to 450 (columns 50 to 57), y (185 -+ 25.9) x 0.73 = 116 to 154
-// (rows 9 to 12).
-constexpr CellBox kDiscBoxJ2000 = {9, 12, 50, 57};
-
 // Continue, accept the settings, then the date and time answers and the
 // answer to the another-date question.
 std::vector<std::string> pass_input(const std::vector<std::string>& date_and_time) {

@@ -427,4 +427,9 @@ inline bool shows_reference_bars(const Screen& screen) {
 // to 15 of 14-pixel rows, and x 0.41 = 38 to 114 rows 5 to 15 of 8-pixel rows.
 inline constexpr CellBox kDiscBox1990 = {5, 15, 42, 65};
 
+// The cells of the disc of J2000.0 with flattening .73: radius 47.889 /
+// 1.8497 AU = 25.9 pixels, x 398 to 450 (columns 50 to 57), y (185 -+ 25.9)
+// x 0.73 = 116 to 154 (rows 9 to 12).
+inline constexpr CellBox kDiscBoxJ2000 = {9, 12, 50, 57};
+
 }  // namespace mars::e2e

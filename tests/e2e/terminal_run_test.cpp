@@ -1,0 +1,187 @@
+// Whole runs in a real terminal (tmux), typed like a person at the keyboard:
+// a pass with a typed date, the two-colour fallback on a terminal without
+// colours, and another date. Every wait is a bounded poll on the screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/whole_run.hpp"
+#include "support/tmux_session.hpp"
+
+namespace mars::e2e {
+namespace {
+
+using test::TmuxSession;
+
+Screen as_screen(const std::string& text) {
+  Screen rows;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    rows.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return rows;
+}
+
+class TerminalRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not available";
+  }
+
+  // Starts the program under a shell that prints its exit status on the
+  // terminal once it has ended and then waits for a line that never comes.
+  // tmux itself may miss the end of the pane's process (it marks the pane
+  // dead, but its exit status never arrives), and output written just before
+  // a pane ends can be lost.
+  void start(const std::vector<std::string>& environment = {}) {
+    TmuxSession::Options options;
+    options.directory = folder_.path().string();
+    options.environment = environment;
+    session_ = std::make_unique<TmuxSession>(
+        std::vector<std::string>{"/bin/sh", "-c", "\"$0\"; echo \"[exit status $?]\"; read line",
+                                 kBinary},
+        options);
+  }
+
+  // Waits until the screen shows `prompt`, then types `text` and Enter.
+  // Returns whether the prompt came.
+  bool answer(const std::string& prompt, const std::string& text) {
+    if (!session_->wait_for_text(prompt)) {
+      ADD_FAILURE() << "no \"" << prompt << "\" on\n" << session_->last_screen();
+      return false;
+    }
+    if (!text.empty()) session_->type(text);
+    session_->send_keys({"Enter"});
+    return true;
+  }
+
+  // Waits until `ready` holds for the screen; the last screen on failure.
+  bool wait_for_screen(const std::function<bool(const Screen&)>& ready) {
+    const bool seen = session_->wait_for([&](const std::string& s) { return ready(as_screen(s)); });
+    if (!seen) ADD_FAILURE() << "screen never ready; last:\n" << session_->last_screen();
+    return seen;
+  }
+
+  // Waits for the report picture to be `expected` and returns that screen.
+  Screen wait_for_report(const std::string& expected) {
+    wait_for_screen([&](const Screen& s) { return report_picture(s) == expected; });
+    const Screen shown = as_screen(session_->last_screen());
+    EXPECT_EQ(report_picture(shown), expected);
+    return shown;
+  }
+
+  // The program has ended with status 0 and given the terminal back.
+  void expect_normal_end() {
+    ASSERT_TRUE(session_->wait_for_text("[exit status ")) << session_->last_screen();
+    EXPECT_NE(session_->last_screen().find("[exit status 0]"), std::string::npos)
+        << session_->last_screen();
+    EXPECT_FALSE(session_->alternate_screen());
+  }
+
+  ScratchFolder folder_;
+  std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(TerminalRun, WholePassWithATypedDate) {
+  folder_.write("Mars.Cfg", settings_file("57", "0"));
+  start();
+  ASSERT_TRUE(answer("DO YOU WANT TO CONTINUE (Y/N)?", ""));
+  ASSERT_TRUE(answer("Run with these values (Y/n) ?", ""));
+  ASSERT_TRUE(answer("   Use system date (Y/n) ?", "n"));
+  // The typing shows behind the prompt before Enter.
+  ASSERT_TRUE(session_->wait_for_text("YR,MO,DAY  ?")) << session_->last_screen();
+  session_->type("1990,11,27");
+  ASSERT_TRUE(session_->wait_for_text("YR,MO,DAY  ? 1990,11,27")) << session_->last_screen();
+  session_->send_keys({"Enter"});
+  ASSERT_TRUE(answer("Use system time (Y/n) ?", "n"));
+  ASSERT_TRUE(answer("Enter Local Time, (H,M,S) ?", "0,0,0"));
+
+  const Screen report =
+      wait_for_report(expected_report(" 1990 , 11 , 27", " 0 , 0 , 0", kValues1990, "", kFeature1990));
+  EXPECT_TRUE(shows_reference_bars(report)) << session_->last_screen();
+  EXPECT_EQ(pixel_box(report), kDiscBox1990) << session_->last_screen();
+
+  ASSERT_TRUE(answer("** ANOTHER DATE (Y/N) **?", "n"));
+  expect_normal_end();
+  EXPECT_EQ(folder_.read("Mars.Cfg"), settings_file("57", "0"));
+}
+
+// A terminal without colours has no EGA screen: the program runs on the
+// two-colour screen, whose default flattening is .41, kept across the
+// restart after the dialogue.
+TEST_F(TerminalRun, TwoColourFallbackWithoutColours) {
+  start({"TERM=vt100"});
+  ASSERT_TRUE(answer("DO YOU WANT TO CONTINUE (Y/N)?", ""));
+  ASSERT_TRUE(session_->wait_for_text(kNotFoundRow)) << session_->last_screen();
+  ASSERT_TRUE(answer("Enter difference in seconds ?", "57"));
+  ASSERT_TRUE(answer("Enter Time Zone?", "5"));
+  ASSERT_TRUE(answer("Latitude Grid Interval?", ""));
+  ASSERT_TRUE(answer("Longitude Grid Interval ?", ""));
+  ASSERT_TRUE(answer("Flattening Factor (Try for EGA Screen .73, CGA .41) = ?", ""));
+
+  // The restart: the introduction again, on a cleared screen.
+  ASSERT_TRUE(wait_for_screen([](const Screen& s) {
+    return row_of(s, 20) == kContinueQuestion && row_of(s, 1).find("PHYSICAL") != std::string::npos;
+  }));
+  EXPECT_EQ(folder_.read("Mars.Cfg"), settings_file("57", "5", "15", "15", ".41"));
+  session_->send_keys({"Enter"});
+  ASSERT_TRUE(wait_for_screen([](const Screen& s) {
+    return picture(s, 1, 14) ==
+           picture(settings_display_rows({kHeader, "57", "5", "15", "15", ".41"}, ""));
+  }));
+  session_->send_keys({"Enter"});
+
+  // 19h local with time zone 5 is 0h UT on the next day.
+  ASSERT_TRUE(answer("   Use system date (Y/n) ?", "n"));
+  ASSERT_TRUE(answer("YR,MO,DAY  ?", "1990,11,26"));
+  ASSERT_TRUE(answer("Use system time (Y/n) ?", "n"));
+  ASSERT_TRUE(answer("Enter Local Time, (H,M,S) ?", "19,0,0"));
+  const Screen report =
+      wait_for_report(expected_report(" 1990 , 11 , 27", " 0 , 0 , 0", kValues1990, "", kFeature1990));
+  EXPECT_TRUE(shows_reference_bars(report)) << session_->last_screen();
+  // Eight-pixel rows scaled by .41 cover the same rows as fourteen-pixel
+  // rows scaled by .73.
+  EXPECT_EQ(pixel_box(report), kDiscBox1990) << session_->last_screen();
+
+  ASSERT_TRUE(answer("** ANOTHER DATE (Y/N) **?", ""));
+  expect_normal_end();
+}
+
+TEST_F(TerminalRun, AnotherDate) {
+  folder_.write("Mars.Cfg", settings_file("57", "0"));
+  start();
+  ASSERT_TRUE(answer("DO YOU WANT TO CONTINUE (Y/N)?", "y"));
+  ASSERT_TRUE(answer("Run with these values (Y/n) ?", "Y"));
+  ASSERT_TRUE(answer("   Use system date (Y/n) ?", "n"));
+  ASSERT_TRUE(answer("YR,MO,DAY  ?", "1990,11,27"));
+  ASSERT_TRUE(answer("Use system time (Y/n) ?", "n"));
+  ASSERT_TRUE(answer("Enter Local Time, (H,M,S) ?", "0,0,0"));
+  wait_for_report(expected_report(" 1990 , 11 , 27", " 0 , 0 , 0", kValues1990, "", kFeature1990));
+  ASSERT_TRUE(answer("** ANOTHER DATE (Y/N) **?", "y"));
+
+  // J2000.0 less the 57 seconds of ET - UT is 11:59:03 UT.
+  ASSERT_TRUE(wait_for_screen([](const Screen& s) {
+    return row_of(s, 4) == "   Use system date (Y/n) ?" && row_of(s, 1).empty();
+  }));
+  session_->type("n");
+  session_->send_keys({"Enter"});
+  ASSERT_TRUE(answer("YR,MO,DAY  ?", "2000,1,1"));
+  ASSERT_TRUE(answer("Use system time (Y/n) ?", "n"));
+  ASSERT_TRUE(answer("Enter Local Time, (H,M,S) ?", "11,59,3"));
+  const Screen report =
+      wait_for_report(expected_report(" 2000 , 1 , 1", " 11 , 59 , 3", kValuesJ2000, "", kFeatureJ2000));
+  EXPECT_TRUE(shows_reference_bars(report)) << session_->last_screen();
+  EXPECT_EQ(pixel_box(report), kDiscBoxJ2000) << session_->last_screen();
+
+  ASSERT_TRUE(answer("** ANOTHER DATE (Y/N) **?", "N"));
+  expect_normal_end();
+}
+
+}  // namespace
+}  // namespace mars::e2e
