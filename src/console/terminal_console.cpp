@@ -16,13 +16,10 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,6 +29,7 @@
 #include "console/program_error.hpp"
 #include "console/screen_console.hpp"
 #include "console/screen_frame.hpp"
+#include "console/terminal_screen.hpp"
 
 namespace mars {
 namespace {
@@ -44,9 +42,8 @@ extern "C" void record_signal(int signal_number) { g_signal_received = signal_nu
 
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// EGA colour number (0..7, the low intensity half) to the terminal's colour.
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// Bounds the key wait, so that a recorded signal is acted on soon.
+constexpr int kKeyTimeoutMs = 200;
 
 std::string too_small_message(int width, int height) {
   return "Terminal too small: 80x25 needed, " + std::to_string(width) + "x" +
@@ -63,13 +60,13 @@ class TerminalConsole : public ScreenConsole {
  protected:
   void check_display_mode(int mode) override {
     if (!open_error_.empty()) throw ProgramError(open_error_);
-    int height = 0;
-    int width = 0;
-    getmaxyx(stdscr, height, width);
+    const auto [width, height] = terminal_->size();
     if (width < ScreenModel::kColumns || height < ScreenModel::kRows) {
       throw ProgramError(too_small_message(width, height));
     }
-    if (mode == kModeEga && !has_colours_) throw DisplayModeUnavailable("Illegal function call");
+    if (mode == kModeEga && !terminal_->has_colours()) {
+      throw DisplayModeUnavailable("Illegal function call");
+    }
   }
 
   std::optional<std::string> read_line() override {
@@ -78,13 +75,12 @@ class TerminalConsole : public ScreenConsole {
     act_on_signal();
     show(editor);
     while (true) {
-      wint_t key = 0;
-      const int kind = wget_wch(stdscr, &key);
+      const TerminalKey key = terminal_->read_key();
       act_on_signal();
-      if (kind == ERR) continue;  // the key wait timed out: look at the signals again
-      if (kind == KEY_CODE_YES) {
-        switch (key) {
-          case KEY_RESIZE: break;
+      if (key.kind == TerminalKey::Kind::none) continue;  // timed out: look at the signals again
+      if (key.kind == TerminalKey::Kind::function) {
+        switch (key.code) {
+          case KEY_RESIZE: terminal_->repaint_all(); break;
           case KEY_BACKSPACE: editor.apply(EditKey::backspace); break;
           case KEY_DC: editor.apply(EditKey::delete_forward); break;
           case KEY_LEFT: editor.apply(EditKey::left); break;
@@ -94,23 +90,23 @@ class TerminalConsole : public ScreenConsole {
           case KEY_ENTER: return editor.text;
           default: break;
         }
-      } else if (key == '\r' || key == '\n') {
+      } else if (key.code == '\r' || key.code == '\n') {
         return editor.text;
-      } else if (key == 3) {  // Ctrl-C
+      } else if (key.code == 3) {  // Ctrl-C
         throw ProgramEnd{128 + SIGINT};
-      } else if (key == 127 || key == 8) {
+      } else if (key.code == 127 || key.code == 8) {
         editor.apply(EditKey::backspace);
-      } else if (key == 21) {  // Ctrl-U
+      } else if (key.code == 21) {  // Ctrl-U
         editor.apply(EditKey::kill_line);
-      } else if (key == 1) {  // Ctrl-A
+      } else if (key.code == 1) {  // Ctrl-A
         editor.apply(EditKey::home);
-      } else if (key == 5) {  // Ctrl-E
+      } else if (key.code == 5) {  // Ctrl-E
         editor.apply(EditKey::end);
-      } else if (key == '\t' || (key >= 32 && key <= 126)) {
-        editor.insert(static_cast<unsigned char>(key));
-      } else if (key >= 128 && utf8_) {
+      } else if (key.code == '\t' || (key.code >= 32 && key.code <= 126)) {
+        editor.insert(static_cast<unsigned char>(key.code));
+      } else if (key.code >= 128 && terminal_->glyphs() == GlyphSet::unicode) {
         // A typed character the screen has a glyph for becomes its byte.
-        if (const auto byte = unicode_to_cp437(static_cast<char32_t>(key))) editor.insert(*byte);
+        if (const auto byte = unicode_to_cp437(static_cast<char32_t>(key.code))) editor.insert(*byte);
       }
       show(editor);
     }
@@ -137,31 +133,19 @@ class TerminalConsole : public ScreenConsole {
       }
     }
     const std::string codeset = nl_langinfo(CODESET);
-    utf8_ = codeset == "UTF-8" || codeset == "utf8";
-    screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ == nullptr) {
-      const char* term = std::getenv("TERM");
-      open_error_ = std::string("Cannot use the terminal (TERM=") + (term ? term : "") + ")";
+    const bool utf8 = codeset == "UTF-8" || codeset == "utf8";
+    try {
+      terminal_ = std::make_unique<TerminalScreen>(nullptr, stdout, stdin,
+                                                   utf8 ? GlyphSet::unicode : GlyphSet::ascii,
+                                                   kKeyTimeoutMs);
+    } catch (const ProgramError& e) {
+      open_error_ = e.what();
       return;
     }
     undo_.push_back([this] {
-      endwin();
-      delscreen(screen_);
-      screen_ = nullptr;
+      terminal_.reset();
       std::fflush(stdout);
     });
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
-    set_escdelay(25);
-    wtimeout(stdscr, 200);  // bounds the wait before a recorded signal is acted on
-    has_colours_ = has_colors();
-    if (has_colours_) {
-      start_color();
-      colours_ = COLORS;
-    }
   }
 
   void restore() {
@@ -179,40 +163,11 @@ class TerminalConsole : public ScreenConsole {
     }
   }
 
-  // The colour pair for an EGA foreground on an EGA background, with A_BOLD
-  // where the terminal has only 8 colours and the foreground is bright.
-  std::pair<short, attr_t> colour_pair(int foreground, int background) {
-    short fg = kCursesColour[foreground & 7];
-    short bg = kCursesColour[background & 7];
-    attr_t attributes = A_NORMAL;
-    if (foreground >= 8) {
-      if (colours_ >= 16) {
-        fg = static_cast<short>(fg + 8);
-      } else {
-        attributes = A_BOLD;
-      }
-    }
-    if (background >= 8 && colours_ >= 16) bg = static_cast<short>(bg + 8);
-    const int key = fg * 256 + bg;
-    const auto found = pairs_.find(key);
-    if (found != pairs_.end()) return {found->second, attributes};
-    if (next_pair_ >= COLOR_PAIRS) return {0, attributes};
-    const short pair = static_cast<short>(next_pair_++);
-    init_pair(pair, fg, bg);
-    pairs_.emplace(key, pair);
-    return {pair, attributes};
-  }
-
   // Draws the screen model with the line being typed printed at its cursor.
   void show(const LineEditor& editor) {
-    int height = 0;
-    int width = 0;
-    getmaxyx(stdscr, height, width);
+    const auto [width, height] = terminal_->size();
     if (width < ScreenModel::kColumns || height < ScreenModel::kRows) {
-      erase();
-      const std::string message = too_small_message(width, height);
-      mvaddnstr(0, 0, message.c_str(), width);
-      refresh();
+      terminal_->paint_message(too_small_message(width, height));
       return;
     }
     ScreenModel shown = screen();
@@ -224,39 +179,14 @@ class TerminalConsole : public ScreenConsole {
     shown.print_text(std::string_view(editor.text).substr(editor.cursor), false);
     const int row_shift = static_cast<int>(shown.scroll_count() - scrolls);
 
-    const bool colour = has_colours_ && shown.mode() == kModeEga;
-    const Frame frame = render_frame(shown, utf8_ ? GlyphSet::unicode : GlyphSet::ascii);
-    erase();
-    for (int row = 1; row <= ScreenModel::kRows; ++row) {
-      for (int column = 1; column <= ScreenModel::kColumns; ++column) {
-        const FrameCell& cell = frame.at(row, column);
-        short pair = 0;
-        attr_t attributes = A_NORMAL;
-        if (colour) std::tie(pair, attributes) = colour_pair(cell.foreground, cell.background);
-        if (utf8_) {
-          const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
-          cchar_t c;
-          setcchar(&c, text, attributes, pair, nullptr);
-          mvadd_wch(row - 1, column - 1, &c);
-        } else {
-          mvaddch(row - 1, column - 1,
-                  static_cast<chtype>(static_cast<unsigned char>(cell.glyph)) | attributes |
-                      static_cast<chtype>(COLOR_PAIR(pair)));
-        }
-      }
-    }
-    move(std::max(cursor_row - row_shift, 1) - 1, cursor_column - 1);
-    refresh();
+    const bool colour = terminal_->has_colours() && shown.mode() == kModeEga;
+    terminal_->paint(render_frame(shown, terminal_->glyphs()), colour,
+                     std::max(cursor_row - row_shift, 1), cursor_column);
   }
 
   std::vector<std::function<void()>> undo_;  // restore steps, run last first
-  SCREEN* screen_ = nullptr;                 // the ncurses screen, null once ended
+  std::unique_ptr<TerminalScreen> terminal_;  // curses on standard output, null once ended
   std::string open_error_;                   // why the terminal cannot be used, if so
-  bool utf8_ = false;                        // the locale's character set is UTF-8
-  bool has_colours_ = false;                 // terminfo says the terminal has colours
-  int colours_ = 0;                          // colours the terminal has (8, 16, 256...)
-  std::map<int, short> pairs_;               // colour pairs made so far, by fg * 256 + bg
-  int next_pair_ = 1;                        // the next free colour pair
 };
 
 }  // namespace

@@ -1,0 +1,120 @@
+#include "console/terminal_screen.hpp"
+
+#include <ncurses.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "console/program_error.hpp"
+
+namespace mars {
+namespace {
+
+// EGA colour number (0..7, the low intensity half) to the terminal's colour.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+}  // namespace
+
+TerminalScreen::TerminalScreen(const char* term, std::FILE* out, std::FILE* in, GlyphSet glyphs,
+                               int key_timeout_ms)
+    : glyphs_(glyphs) {
+  screen_ = newterm(term, out, in);
+  if (screen_ == nullptr) {
+    const char* name = term != nullptr ? term : std::getenv("TERM");
+    throw ProgramError(std::string("Cannot use the terminal (TERM=") + (name ? name : "") + ")");
+  }
+  set_term(screen_);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(25);
+  wtimeout(stdscr, key_timeout_ms);
+  // A paint always finishes, even with keys already waiting.
+  typeahead(-1);
+  has_colours_ = has_colors();
+  if (has_colours_) {
+    start_color();
+    colours_ = COLORS;
+  }
+}
+
+TerminalScreen::~TerminalScreen() {
+  set_term(screen_);
+  endwin();
+  delscreen(screen_);
+}
+
+std::pair<int, int> TerminalScreen::size() const {
+  int height = 0;
+  int width = 0;
+  getmaxyx(stdscr, height, width);
+  return {width, height};
+}
+
+TerminalScreen::Colour TerminalScreen::colour_pair(int foreground, int background) {
+  short fg = kCursesColour[foreground & 7];
+  short bg = kCursesColour[background & 7];
+  bool bold = false;
+  if (foreground >= 8) {
+    if (colours_ >= 16) {
+      fg = static_cast<short>(fg + 8);
+    } else {
+      bold = true;
+    }
+  }
+  if (background >= 8 && colours_ >= 16) bg = static_cast<short>(bg + 8);
+  const int key = fg * 256 + bg;
+  const auto found = pairs_.find(key);
+  if (found != pairs_.end()) return {found->second, bold};
+  if (next_pair_ >= COLOR_PAIRS) return {0, bold};
+  const short pair = static_cast<short>(next_pair_++);
+  init_pair(pair, fg, bg);
+  pairs_.emplace(key, pair);
+  return {pair, bold};
+}
+
+void TerminalScreen::paint(const Frame& frame, bool colour, int cursor_row, int cursor_column) {
+  erase();
+  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      const FrameCell& cell = frame.at(row, column);
+      Colour c{0, false};
+      if (colour) c = colour_pair(cell.foreground, cell.background);
+      const attr_t attributes = c.bold ? A_BOLD : A_NORMAL;
+      if (glyphs_ == GlyphSet::unicode) {
+        const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
+        cchar_t wide;
+        setcchar(&wide, text, attributes, c.pair, nullptr);
+        mvadd_wch(row - 1, column - 1, &wide);
+      } else {
+        // ASCII frames hold only 32..126.
+        mvaddch(row - 1, column - 1,
+                static_cast<chtype>(static_cast<unsigned char>(cell.glyph)) | attributes |
+                    static_cast<chtype>(COLOR_PAIR(c.pair)));
+      }
+    }
+  }
+  move(cursor_row - 1, cursor_column - 1);
+  refresh();
+}
+
+void TerminalScreen::paint_message(const std::string& message) {
+  erase();
+  mvaddnstr(0, 0, message.c_str(), size().first);
+  refresh();
+}
+
+void TerminalScreen::repaint_all() { clearok(curscr, TRUE); }
+
+TerminalKey TerminalScreen::read_key() {
+  wint_t key = 0;
+  const int kind = wget_wch(stdscr, &key);
+  if (kind == KEY_CODE_YES) return {TerminalKey::Kind::function, static_cast<std::uint32_t>(key)};
+  if (kind == OK) return {TerminalKey::Kind::character, static_cast<std::uint32_t>(key)};
+  return {};
+}
+
+}  // namespace mars
