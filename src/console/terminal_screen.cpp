@@ -1,6 +1,7 @@
 #include "console/terminal_screen.hpp"
 
 #include <ncurses.h>
+#include <term.h>
 
 #include <cstdlib>
 #include <string>
@@ -19,11 +20,19 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 TerminalScreen::TerminalScreen(const char* term, std::FILE* out, std::FILE* in, GlyphSet glyphs,
                                int key_timeout_ms)
     : glyphs_(glyphs) {
+  const char* name = term != nullptr ? term : std::getenv("TERM");
+  const std::string refused = std::string("Cannot use the terminal (TERM=") + (name ? name : "") + ")";
+  // The terminal type is looked up first: curses, refused a type it does not
+  // know, keeps memory it never gives back, and it would accept a terminal
+  // that cannot place its cursor, on which no screen can be drawn.
+  int lookup_error = 0;
+  if (setupterm(term, fileno(out), &lookup_error) != OK) throw ProgramError(refused);
+  const char* cursor_move = tigetstr("cup");
+  const bool addressable = cursor_move != nullptr && cursor_move != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  if (!addressable) throw ProgramError(refused);
   screen_ = newterm(term, out, in);
-  if (screen_ == nullptr) {
-    const char* name = term != nullptr ? term : std::getenv("TERM");
-    throw ProgramError(std::string("Cannot use the terminal (TERM=") + (name ? name : "") + ")");
-  }
+  if (screen_ == nullptr) throw ProgramError(refused);
   set_term(screen_);
   raw();
   noecho();

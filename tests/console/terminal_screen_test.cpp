@@ -140,17 +140,23 @@ TEST_F(PaintedBytes, OnlyChangesAreSentUnlessEveryCellIsAskedFor) {
   EXPECT_NE(taken().find("Olympus Mons"), std::string::npos);
 }
 
-TEST(TerminalScreen, AnUnknownTerminalTypeIsAnErrorNamingIt) {
+TEST(TerminalScreen, UnusableTerminalTypesAreAnErrorNamingThem) {
   std::FILE* out = std::fopen("/dev/null", "w");
   std::FILE* in = std::fopen("/dev/null", "r");
   ASSERT_NE(out, nullptr);
   ASSERT_NE(in, nullptr);
-  try {
-    TerminalScreen screen("no-such-terminal", out, in, GlyphSet::unicode, 0);
-    ADD_FAILURE() << "no error";
-  } catch (const ProgramError& e) {
-    EXPECT_STREQ(e.what(), "Cannot use the terminal (TERM=no-such-terminal)");
+  // Unknown, and known but without a way to place the cursor.
+  for (const char* type : {"no-such-terminal", "dumb"}) {
+    SCOPED_TRACE(type);
+    try {
+      TerminalScreen screen(type, out, in, GlyphSet::unicode, 0);
+      ADD_FAILURE() << "no error";
+    } catch (const ProgramError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Cannot use the terminal (TERM=") + type + ")");
+    }
   }
+  // A usable type still opens after them.
+  EXPECT_NO_THROW(TerminalScreen("vt100", out, in, GlyphSet::ascii, 0));
   std::fclose(out);
   std::fclose(in);
 }
