@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/tmux_session.hpp"
@@ -38,28 +38,41 @@ std::string row_of(const std::string& screen, int row) {
   return screen.substr(start, screen.find('\n', start) - start);
 }
 
-// The demo under a shell that, once it has ended, prints its exit status and
-// keeps the terminal open: tmux drops the last output of a pane whose
-// program has ended, and a test needs to read what was printed after the
-// terminal was restored.
-std::vector<std::string> demo_then_status() {
-  return {"/bin/sh", "-c", "\"$0\"; echo \"[exit $?]\"; exec cat >/dev/null", CONSOLE_DEMO};
-}
+// The demo under a shell that waits for it, then prints its exit status and
+// keeps the terminal open. tmux cannot be relied on for either: it drops the
+// last output of a pane whose program has ended, and now and then it never
+// learns the exit status of a pane's program (the terminal login record it
+// writes as the pane closes briefly takes over its child-exit signal). The
+// shell passes SIGINT, SIGTERM and SIGHUP sent to it on to the demo, which
+// runs in the terminal's foreground process group with the terminal as its
+// standard input.
+constexpr const char* kDemoUnderShell =
+    "exec 3<&0\n"
+    "\"$0\" <&3 3<&- &\n"
+    "child=$!\n"
+    "for s in INT TERM HUP; do trap \"kill -$s $child\" $s; done\n"
+    "while :; do wait $child; status=$?; kill -0 $child 2>/dev/null || break; done\n"
+    "echo \"[exit $status]\"\n"
+    "exec cat >/dev/null\n";
 
-// Waits for the program to end and checks its status and that it left the
-// alternate screen. tmux can report a pane dead a moment before its exit
-// status, so the status is polled for too.
+// Starts the demo; it runs until a test ends it.
+class Demo : public TmuxSession {
+ public:
+  explicit Demo(const TmuxSession::Options& options = {})
+      : TmuxSession({"/bin/sh", "-c", kDemoUnderShell, CONSOLE_DEMO}, options) {}
+};
+
+// Waits for the demo to end with `status` and checks that it left the
+// alternate screen.
 void expect_end(TmuxSession& t, int status) {
-  ASSERT_TRUE(t.wait_for_exit()) << t.last_screen();
-  std::optional<int> got = t.exit_status();
-  for (int poll = 0; poll < 2000 && !got; ++poll) got = t.exit_status();
-  EXPECT_EQ(got, status);
+  const std::string line = "[exit " + std::to_string(status) + "]";
+  ASSERT_TRUE(t.wait_for_text(line)) << t.last_screen();
   EXPECT_FALSE(t.alternate_screen()) << "the terminal was not restored";
 }
 
 TEST(TerminalFrontEnd, ShowsTextGlyphsAndBraille) {
   SKIP_WITHOUT_TMUX();
-  TmuxSession t({CONSOLE_DEMO});
+  Demo t;
   ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
   EXPECT_TRUE(t.alternate_screen()) << "full screen on the alternate screen";
   const std::string s = t.last_screen();
@@ -77,7 +90,7 @@ TEST(TerminalFrontEnd, ShowsTextGlyphsAndBraille) {
 
 TEST(TerminalFrontEnd, TypingAndEditingKeys) {
   SKIP_WITHOUT_TMUX();
-  TmuxSession t({CONSOLE_DEMO});
+  Demo t;
   ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
   t.type("Mrs");
   t.send_keys({"Left", "Left"});
@@ -110,7 +123,7 @@ TEST(TerminalFrontEnd, TypingAndEditingKeys) {
 
 TEST(TerminalFrontEnd, RedoFromStartAndClearing) {
   SKIP_WITHOUT_TMUX();
-  TmuxSession t({CONSOLE_DEMO});
+  Demo t;
   ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
   t.type("a,b");
   t.send_keys({"Enter"});
@@ -132,7 +145,7 @@ TEST(TerminalFrontEnd, RedoFromStartAndClearing) {
 
 TEST(TerminalFrontEnd, AResizeRedraws) {
   SKIP_WITHOUT_TMUX();
-  TmuxSession t({CONSOLE_DEMO});
+  Demo t;
   ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
   t.type("Mar");
   ASSERT_TRUE(t.wait_for_text("NAME? Mar")) << t.last_screen();
@@ -170,22 +183,21 @@ TEST(TerminalFrontEnd, ATerminalSmallerThan80x25IsAnError) {
     TmuxSession::Options options;
     options.width = c.width;
     options.height = c.height;
-    TmuxSession t(demo_then_status(), options);
-    ASSERT_TRUE(t.wait_for_text("[exit 255]")) << t.last_screen();
+    Demo t(options);
+    expect_end(t, 255);
     EXPECT_NE(t.last_screen().find(c.message), std::string::npos) << t.last_screen();
-    EXPECT_FALSE(t.alternate_screen());
   }
 }
 
 TEST(TerminalFrontEnd, CtrlCEndsWithStatus130) {
   SKIP_WITHOUT_TMUX();
   // At the first question, and in the middle of a line at the second.
-  TmuxSession first({CONSOLE_DEMO});
+  Demo first;
   ASSERT_TRUE(first.wait_for_text("NAME?")) << first.last_screen();
   first.send_keys({"C-c"});
   expect_end(first, 130);
 
-  TmuxSession second({CONSOLE_DEMO});
+  Demo second;
   ASSERT_TRUE(second.wait_for_text("NAME?")) << second.last_screen();
   second.type("Mars");
   second.send_keys({"Enter"});
@@ -203,7 +215,7 @@ TEST(TerminalFrontEnd, SignalsRestoreTheTerminal) {
   } kCases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGINT, 128 + SIGINT}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.signal_number);
-    TmuxSession t({CONSOLE_DEMO});
+    Demo t;
     ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
     ASSERT_TRUE(t.alternate_screen());
     t.signal_command(c.signal_number);
@@ -213,12 +225,11 @@ TEST(TerminalFrontEnd, SignalsRestoreTheTerminal) {
 
 TEST(TerminalFrontEnd, AnUnhandledFailureRestoresTheTerminalThenReports) {
   SKIP_WITHOUT_TMUX();
-  TmuxSession t(demo_then_status());
+  Demo t;
   ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
   t.type("ILLEGAL");
   t.send_keys({"Enter"});
-  ASSERT_TRUE(t.wait_for_text("[exit 255]")) << t.last_screen();
-  EXPECT_FALSE(t.alternate_screen());
+  expect_end(t, 255);
   const std::string s = t.last_screen();
   EXPECT_NE(s.find("console-demo: Illegal function call\n[exit 255]"), std::string::npos) << s;
   EXPECT_EQ(s.find("NAME?"), std::string::npos) << "the main screen is back:\n" << s;
@@ -230,7 +241,7 @@ TEST(TerminalFrontEnd, WithoutColoursMode2IsUsed) {
     SCOPED_TRACE(term);
     TmuxSession::Options options;
     options.environment = {term};
-    TmuxSession t({CONSOLE_DEMO}, options);
+    Demo t(options);
     ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
     const std::string s = t.last_screen();
     EXPECT_EQ(row_of(s, 1), "CONSOLE DEMO, MODE 2");
@@ -250,7 +261,7 @@ TEST(TerminalFrontEnd, WithoutUtf8AsciiStandsInForGlyphsAndBraille) {
   SKIP_WITHOUT_TMUX();
   TmuxSession::Options options;
   options.environment = {"LC_ALL=C", "LANG=C"};
-  TmuxSession t({CONSOLE_DEMO}, options);
+  Demo t(options);
   ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
   const std::string s = t.last_screen();
   const std::string pad(40, ' ');
