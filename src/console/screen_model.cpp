@@ -142,28 +142,33 @@ void ScreenModel::draw_line(double x1, double y1, double x2, double y2) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
     return;
   }
-  long double ax = round_to_pixel(x1);
-  long double ay = round_to_pixel(y1);
-  long double bx = round_to_pixel(x2);
-  long double by = round_to_pixel(y2);
-  const auto far = [](long double v) { return std::fabs(v) > kExactLimit; };
+  const double ax = round_to_pixel(x1);
+  const double ay = round_to_pixel(y1);
+  const double bx = round_to_pixel(x2);
+  const double by = round_to_pixel(y2);
+  std::int64_t px, py, qx, qy;
+  const auto far = [](double v) { return std::fabs(v) > kExactLimit; };
   if (far(ax) || far(ay) || far(bx) || far(by)) {
     // Only the part near the screen can set pixels. The cut ends are
     // rounded again; so far from the screen that moves the line where it
     // crosses the screen by less than 1e-9 pixel.
-    if (!cut_to_box(ax, ay, bx, by, -kCutMargin, kWidth + kCutMargin, -kCutMargin,
+    long double cx1 = ax, cy1 = ay, cx2 = bx, cy2 = by;
+    if (!cut_to_box(cx1, cy1, cx2, cy2, -kCutMargin, kWidth + kCutMargin, -kCutMargin,
                     height_ + kCutMargin)) {
       return;
     }
-    ax = std::floor(ax + 0.5L);
-    ay = std::floor(ay + 0.5L);
-    bx = std::floor(bx + 0.5L);
-    by = std::floor(by + 0.5L);
+    px = static_cast<std::int64_t>(std::floor(cx1 + 0.5L));
+    py = static_cast<std::int64_t>(std::floor(cy1 + 0.5L));
+    qx = static_cast<std::int64_t>(std::floor(cx2 + 0.5L));
+    qy = static_cast<std::int64_t>(std::floor(cy2 + 0.5L));
+  } else {
+    // The common case: whole numbers within 2^60 convert exactly, in double
+    // precision (no extended-precision conversions on the way).
+    px = static_cast<std::int64_t>(ax);
+    py = static_cast<std::int64_t>(ay);
+    qx = static_cast<std::int64_t>(bx);
+    qy = static_cast<std::int64_t>(by);
   }
-  std::int64_t px = static_cast<std::int64_t>(ax);
-  std::int64_t py = static_cast<std::int64_t>(ay);
-  std::int64_t qx = static_cast<std::int64_t>(bx);
-  std::int64_t qy = static_cast<std::int64_t>(by);
   const bool x_major = std::llabs(qx - px) >= std::llabs(qy - py);
   // Step along the longer axis (u), with the other (v) rounded from the line.
   if (!x_major) {
