@@ -5,17 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/memory_console.hpp"
 #include "console/program_error.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace mars {
 namespace {
@@ -82,28 +79,12 @@ std::vector<std::string> dialogue_rows(const std::vector<std::string>& typed) {
 
 class SettingsDialogueTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "settings-dialogue-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void write_file(const std::string& name, const std::string& bytes) { scratch_.write(name, bytes); }
+  std::string file_bytes(const std::string& name) const { return scratch_.read(name); }
+  std::vector<std::string> entries() const { return scratch_.entries(); }
 
-  void write_file(const std::string& name, const std::string& bytes) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out << bytes;
-  }
-  std::string file_bytes(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  std::set<std::string> entries() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
-    return names;
-  }
-
-  fs::path dir_;
+  test::ScratchFolder scratch_{"settings-dialogue"};
+  fs::path dir_ = scratch_.path();
 };
 
 TEST_F(SettingsDialogueTest, WithoutAFileTheDialogueWritesTheDefaults) {
@@ -115,7 +96,7 @@ TEST_F(SettingsDialogueTest, WithoutAFileTheDialogueWritesTheDefaults) {
     EXPECT_EQ(load_settings(console, folder, cga), std::nullopt);
     EXPECT_EQ(file_bytes("Mars.Cfg"), kWrittenHeader + "\r\n.57\r\n5\r\n15\r\n15\r\n" +
                                           (cga ? ".41" : ".73") + "\r\n");
-    EXPECT_EQ(entries(), std::set<std::string>{"Mars.Cfg"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"Mars.Cfg"});
     EXPECT_EQ(console.answers_left(), 0u);
 
     // Cleared at the start, after the failed read, and after the dialogue.
@@ -167,7 +148,7 @@ TEST_F(SettingsDialogueTest, AcceptedValuesAreShownAndConverted) {
     EXPECT_TRUE(console.screen().cell(3, 32).has_character);
     EXPECT_EQ(console.screen().cell(3, 32).character, ' ');
   }
-  EXPECT_EQ(entries(), std::set<std::string>{"MARS.CFG"});
+  EXPECT_EQ(entries(), std::vector<std::string>{"MARS.CFG"});
 }
 
 TEST_F(SettingsDialogueTest, LettersWhereANumberBelongsConvertToZero) {
@@ -189,7 +170,7 @@ TEST_F(SettingsDialogueTest, RefusingRunsTheDialogueBelowTheValuesAndReplacesThe
     SettingsFolder folder(dir_);
     EXPECT_EQ(load_settings(console, folder, true), std::nullopt);
     // Replaced under its own name: no second file beside it.
-    EXPECT_EQ(entries(), std::set<std::string>{"MARS.CFG"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"MARS.CFG"});
     EXPECT_EQ(file_bytes("MARS.CFG"), kWrittenHeader + "\r\n57\r\n5\r\n10\r\n15\r\n.41\r\n");
 
     const std::vector<std::string> screens = console.screens();
@@ -221,7 +202,7 @@ TEST_F(SettingsDialogueTest, AFileThatEndsTooSoonCountsAsMissing) {
     ASSERT_EQ(screens.size(), 4u);
     EXPECT_EQ(screen_row(screens[1], 1), c.header_row);
     EXPECT_EQ(screen_row(screens[2], 1), "     Mars.Cfg not found, or corrupt, enter data for new .cfg file");
-    EXPECT_EQ(entries(), std::set<std::string>{"mars.cfg"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"mars.cfg"});
     EXPECT_EQ(file_bytes("mars.cfg"), kWrittenHeader + "\r\n.57\r\n5\r\n15\r\n15\r\n.73\r\n");
   }
 }
@@ -237,7 +218,7 @@ TEST_F(SettingsDialogueTest, AnInterruptedDialogueLeavesTheOldFile) {
   } catch (const ProgramError& e) {
     EXPECT_EQ(std::string(e.what()), "Input past end");
   }
-  EXPECT_EQ(entries(), std::set<std::string>{"Mars.Cfg"});
+  EXPECT_EQ(entries(), std::vector<std::string>{"Mars.Cfg"});
   EXPECT_EQ(file_bytes("Mars.Cfg"), old);
 }
 
@@ -252,7 +233,7 @@ TEST_F(SettingsDialogueTest, ADirectoryNamedLikeTheFileEndsBeforeAnyQuestion) {
     EXPECT_EQ(std::string(e.what()), "Cannot write settings file Mars.Cfg: Is a directory");
   }
   EXPECT_EQ(console.answers_left(), 5u);
-  EXPECT_EQ(entries(), std::set<std::string>{"Mars.Cfg"});
+  EXPECT_EQ(entries(), std::vector<std::string>{"Mars.Cfg"});
   EXPECT_TRUE(fs::is_directory(dir_ / "Mars.Cfg"));
 }
 

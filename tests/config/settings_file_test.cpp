@@ -6,16 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "console/program_error.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace mars {
 namespace {
@@ -24,28 +20,12 @@ namespace fs = std::filesystem;
 
 class SettingsFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "settings-folder-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void write_file(const std::string& name, const std::string& bytes) { scratch_.write(name, bytes); }
+  std::string file_bytes(const std::string& name) const { return scratch_.read(name); }
+  std::vector<std::string> entries() const { return scratch_.entries(); }
 
-  void write_file(const std::string& name, const std::string& bytes) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out << bytes;
-  }
-  std::string file_bytes(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  std::set<std::string> entries() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
-    return names;
-  }
-
-  fs::path dir_;
+  test::ScratchFolder scratch_{"settings-folder"};
+  fs::path dir_ = scratch_.path();
 };
 
 TEST_F(SettingsFolderTest, FindsTheFileWhateverTheCaseOfItsName) {
@@ -114,7 +94,7 @@ TEST_F(SettingsFolderTest, WritesANewFileWithCrLfLines) {
     file.commit();
   }
   ::umask(old_mask);
-  EXPECT_EQ(entries(), std::set<std::string>{"Mars.Cfg"});
+  EXPECT_EQ(entries(), std::vector<std::string>{"Mars.Cfg"});
   EXPECT_EQ(file_bytes("Mars.Cfg"), "Configuration file for Mars Ephemeris\r\n\r\n.57\r\n");
   struct stat status;
   ASSERT_EQ(::stat((dir_ / "Mars.Cfg").c_str(), &status), 0);
@@ -132,7 +112,7 @@ TEST_F(SettingsFolderTest, ReplacesAnExistingFileUnderItsOwnName) {
   EXPECT_EQ(entries().size(), 3u);
   EXPECT_EQ(file.temporary().parent_path(), dir_);
   file.commit();
-  EXPECT_EQ(entries(), (std::set<std::string>{"MARS.CFG", "other.txt"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"MARS.CFG", "other.txt"}));
   EXPECT_EQ(file_bytes("MARS.CFG"), "new\r\n");
 }
 
@@ -151,7 +131,7 @@ TEST_F(SettingsFolderTest, AnAbandonedReplacementLeavesTheOldFile) {
     throw ProgramEnd{130};
   } catch (const ProgramEnd&) {
   }
-  EXPECT_EQ(entries(), std::set<std::string>{"Mars.Cfg"});
+  EXPECT_EQ(entries(), std::vector<std::string>{"Mars.Cfg"});
   EXPECT_EQ(file_bytes("Mars.Cfg"), "old\r\n");
 }
 
@@ -161,7 +141,7 @@ TEST_F(SettingsFolderTest, AMovedReplacementIsCommittedOnce) {
   FileReplacement second(std::move(first));
   second.write_line("x");
   second.commit();
-  EXPECT_EQ(entries(), std::set<std::string>{"Mars.Cfg"});
+  EXPECT_EQ(entries(), std::vector<std::string>{"Mars.Cfg"});
   EXPECT_EQ(file_bytes("Mars.Cfg"), "x\r\n");
 }
 
@@ -185,7 +165,7 @@ TEST_F(SettingsFolderTest, AFileThatCannotBeWrittenEndsWithTheNameOfTheFile) {
     } catch (const ProgramError& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
-    EXPECT_EQ(entries(), std::set<std::string>{c.directory_entry});
+    EXPECT_EQ(entries(), std::vector<std::string>{c.directory_entry});
     EXPECT_EQ(file_bytes(c.directory_entry + "/inside"), "x");
     fs::remove_all(dir_ / c.directory_entry);
   }

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "support/run_process.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace mars::e2e {
 
@@ -43,49 +42,7 @@ inline std::string settings_file(std::string_view et_minus_ut, std::string_view 
   return bytes;
 }
 
-// A directory of its own, removed with everything in it afterwards (made
-// writable first, so a test may take the write permission away).
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "mars-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-
-  void write(const std::string& name, std::string_view bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + name);
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    if (!in) return "<missing " + name + ">";
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // The names in the folder, sorted: shows a second settings file or a
-  // temporary file left behind.
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(path_)) {
-      names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
+using test::ScratchFolder;
 
 using Screen = std::vector<std::string>;  // rows 1..25 as printed, index 0 is row 1
 
