@@ -20,7 +20,12 @@ constexpr long double kCutMargin = 1099511627776.0L;    // 2^40
 
 __extension__ typedef __int128 Wide;
 
-double round_to_pixel(double v) { return std::floor(v + 0.5); }
+// floor(v) for |v| <= 2^60: the conversion cuts toward zero, and one step
+// down mends a negative value with a fraction.
+inline std::int64_t floor_to_integer(double v) {
+  const auto i = static_cast<std::int64_t>(v);
+  return static_cast<double>(i) > v ? i - 1 : i;
+}
 
 // floor(n / d) for d > 0.
 Wide floor_divide(Wide n, Wide d) {
@@ -142,17 +147,19 @@ void ScreenModel::draw_line(double x1, double y1, double x2, double y2) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
     return;
   }
-  const double ax = round_to_pixel(x1);
-  const double ay = round_to_pixel(y1);
-  const double bx = round_to_pixel(x2);
-  const double by = round_to_pixel(y2);
+  // Each end goes to the nearest pixel, a half going up: floor(v + 0.5).
+  const double ax = x1 + 0.5;
+  const double ay = y1 + 0.5;
+  const double bx = x2 + 0.5;
+  const double by = y2 + 0.5;
   std::int64_t px, py, qx, qy;
   const auto far = [](double v) { return std::fabs(v) > kExactLimit; };
   if (far(ax) || far(ay) || far(bx) || far(by)) {
     // Only the part near the screen can set pixels. The cut ends are
     // rounded again; so far from the screen that moves the line where it
     // crosses the screen by less than 1e-9 pixel.
-    long double cx1 = ax, cy1 = ay, cx2 = bx, cy2 = by;
+    long double cx1 = std::floor(ax), cy1 = std::floor(ay), cx2 = std::floor(bx),
+                cy2 = std::floor(by);
     if (!cut_to_box(cx1, cy1, cx2, cy2, -kCutMargin, kWidth + kCutMargin, -kCutMargin,
                     height_ + kCutMargin)) {
       return;
@@ -162,12 +169,12 @@ void ScreenModel::draw_line(double x1, double y1, double x2, double y2) {
     qx = static_cast<std::int64_t>(std::floor(cx2 + 0.5L));
     qy = static_cast<std::int64_t>(std::floor(cy2 + 0.5L));
   } else {
-    // The common case: whole numbers within 2^60 convert exactly, in double
-    // precision (no extended-precision conversions on the way).
-    px = static_cast<std::int64_t>(ax);
-    py = static_cast<std::int64_t>(ay);
-    qx = static_cast<std::int64_t>(bx);
-    qy = static_cast<std::int64_t>(by);
+    // The common case, within 2^60: the floor is taken in whole numbers, no
+    // library call and no extended precision on the way.
+    px = floor_to_integer(ax);
+    py = floor_to_integer(ay);
+    qx = floor_to_integer(bx);
+    qy = floor_to_integer(by);
   }
   const bool x_major = std::llabs(qx - px) >= std::llabs(qy - py);
   // Step along the longer axis (u), with the other (v) rounded from the line.
