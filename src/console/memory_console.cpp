@@ -26,20 +26,6 @@ void MemoryConsole::draw_line(double x1, double y1, double x2, double y2) {
   ScreenConsole::draw_line(x1, y1, x2, y2);
 }
 
-void MemoryConsole::clear_screen() { ScreenConsole::clear_screen(); }
-void MemoryConsole::set_cursor(int row, int column) { ScreenConsole::set_cursor(row, column); }
-void MemoryConsole::tab_to_column(int column) { ScreenConsole::tab_to_column(column); }
-void MemoryConsole::print_text(std::string_view text, bool end_line) {
-  ScreenConsole::print_text(text, end_line);
-}
-std::string MemoryConsole::input_text(std::string_view prompt) {
-  return ScreenConsole::input_text(prompt);
-}
-std::vector<double> MemoryConsole::input_numbers(std::string_view prompt, std::size_t count) {
-  return ScreenConsole::input_numbers(prompt, count);
-}
-void MemoryConsole::end_program() { ScreenConsole::end_program(); }
-
 void MemoryConsole::add_answer(std::string answer) { answers_.push_back(std::move(answer)); }
 std::size_t MemoryConsole::answers_left() const { return answers_.size(); }
 

@@ -30,13 +30,6 @@ class MemoryConsole : public ScreenConsole {
   void set_display_mode(int mode) override;
   void set_colours(int foreground, int background) override;
   void draw_line(double x1, double y1, double x2, double y2) override;
-  void clear_screen() override;
-  void set_cursor(int row, int column) override;
-  void tab_to_column(int column) override;
-  void print_text(std::string_view text, bool end_line) override;
-  std::string input_text(std::string_view prompt) override;
-  std::vector<double> input_numbers(std::string_view prompt, std::size_t count) override;
-  [[noreturn]] void end_program() override;
 
   // Answers appended after construction (for a test that reacts to the screen).
   void add_answer(std::string answer);
