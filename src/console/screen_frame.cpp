@@ -95,8 +95,59 @@ std::string frame_text(const Frame& frame) {
   return out;
 }
 
+namespace {
+
+// The braille dots of a pixel cell, without its colour: all that the text of
+// a screen shows, so the script front end need not count colours.
+unsigned dot_bits(const ScreenModel& screen, int row, int column) {
+  if (!screen.cell_may_be_lit(row, column)) return 0;
+  const int h = screen.cell_height();
+  const int x0 = 8 * (column - 1);
+  const int y0 = h * (row - 1);
+  unsigned bits = 0;
+  for (int band = 0; band < 4; ++band) {
+    const int first = y0 + band * h / 4;
+    const int end = y0 + (band + 1) * h / 4;
+    for (int y = first; y < end; ++y) {
+      const std::uint8_t* eight = screen.pixel_row(y) + x0;
+      std::uint32_t left, right;
+      std::memcpy(&left, eight, sizeof left);
+      std::memcpy(&right, eight + 4, sizeof right);
+      if (left != 0) bits |= kDotBit[0][band];
+      if (right != 0) bits |= kDotBit[1][band];
+    }
+  }
+  return bits;
+}
+
+}  // namespace
+
 std::string screen_text(const ScreenModel& screen) {
-  return frame_text(render_frame(screen, GlyphSet::unicode));
+  // The same text as frame_text of the Unicode frame, built straight from
+  // the screen.
+  std::string out;
+  out.reserve(ScreenModel::kRows * (3 * ScreenModel::kColumns + 1));
+  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    std::size_t keep = out.size();  // the row up to its last non-blank glyph
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      char32_t glyph = U' ';
+      if (screen.cell_shows_pixels(row, column)) {
+        const unsigned bits = dot_bits(screen, row, column);
+        if (bits != 0) glyph = static_cast<char32_t>(0x2800 + bits);
+      } else {
+        glyph = cp437_to_unicode(screen.cell(row, column).character);
+      }
+      if (glyph == U' ') {
+        out.push_back(' ');
+        continue;
+      }
+      append_utf8(out, glyph);
+      keep = out.size();
+    }
+    out.resize(keep);
+    out.push_back('\n');
+  }
+  return out;
 }
 
 }  // namespace mars

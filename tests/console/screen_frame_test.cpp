@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/screen_model.hpp"
@@ -217,6 +219,32 @@ TEST(FrameText, Utf8OfEveryKindOfCell) {
   s.print_text("\xf8\xb0", false);  // two-byte and three-byte glyphs
   s.draw_line(16, 0, 16, 0);
   EXPECT_EQ(rows(screen_text(s), 1, 1), utf8(U'\u00B0') + utf8(U'\u2591') + utf8(U'\u2801') + "\n");
+}
+
+TEST(FrameText, ScreenTextIsTheTextOfTheUnicodeFrame) {
+  // screen_text builds the text without a frame; on a busy screen of every
+  // kind of cell it must agree with the frame, in both modes.
+  for (const int mode : {9, 2}) {
+    SCOPED_TRACE(mode);
+    ScreenModel s;
+    s.set_mode(mode);
+    std::mt19937 random(20261223);
+    std::uniform_real_distribution<double> x(-20.0, 660.0);
+    std::uniform_real_distribution<double> y(-20.0, 370.0);
+    for (int n = 0; n < 400; ++n) {
+      s.set_colours(static_cast<int>(random() % 16), 0);
+      s.draw_line(x(random), y(random), x(random), y(random));
+    }
+    for (int n = 0; n < 300; ++n) {
+      s.set_cursor(static_cast<int>(random() % 24) + 1, static_cast<int>(random() % 80) + 1);
+      s.set_colours(static_cast<int>(random() % 16), static_cast<int>(random() % 16));
+      const char text[] = {static_cast<char>(random() % 256), '\0'};
+      s.print_text(std::string_view(text, 1), false);  // NUL, blank and 255 among them
+    }
+    s.set_cursor(25, 1);
+    s.print_text(std::string("\x00 \xff\xb0", 4), false);
+    EXPECT_EQ(screen_text(s), frame_text(render_frame(s, GlyphSet::unicode)));
+  }
 }
 
 }  // namespace
