@@ -47,6 +47,14 @@ constexpr std::int64_t kUnderflowPower = -400;
 // overflow.
 constexpr std::int64_t kExponentClip = std::int64_t{1} << 59;
 
+// Up to 15 digits are a whole number below 2^53, and 10^0 .. 10^22 are
+// exact doubles.
+constexpr std::size_t kFastDigits = 15;
+constexpr std::int64_t kFastPower = 22;
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 }  // namespace
 
 double text_to_number(std::string_view text) {
@@ -59,7 +67,11 @@ double text_to_number(std::string_view text) {
   }
 
   // Significant digits (leading zeros dropped) and the power of ten of the
-  // first of them.
+  // first of them. The first kFastDigits are kept on the stack, with their
+  // value as a whole number; a longer run goes on in a string.
+  char head[kFastDigits];
+  std::uint64_t mantissa = 0;
+  std::size_t count = 0;
   std::string digits;
   bool any_digit = false;
   bool seen_point = false;
@@ -69,10 +81,17 @@ double text_to_number(std::string_view text) {
     const char c = in.peek();
     if (is_digit(c)) {
       any_digit = true;
-      if (digits.empty() && c == '0') {
+      if (count == 0 && c == '0') {
         if (seen_point) ++leading_fraction_zeros;
       } else {
-        digits.push_back(c);
+        if (count < kFastDigits) {
+          head[count] = c;
+          mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        } else {
+          if (count == kFastDigits) digits.assign(head, kFastDigits);
+          digits.push_back(c);
+        }
+        ++count;
         if (!seen_point) ++integer_digits;
       }
       in.advance();
@@ -106,12 +125,27 @@ double text_to_number(std::string_view text) {
     }
   }
 
+  if (count == 0) return 0.0;
+  // Power of ten of the first significant digit.
+  const std::int64_t first_power = (integer_digits > 0 ? integer_digits - 1 : -leading_fraction_zeros - 1) + exponent;
+
+  // Few digits and a small power of ten: the whole number and the power are
+  // both exact doubles, so one multiplication or division rounds the value
+  // correctly, as the full conversion below would.
+  if (count <= kFastDigits) {
+    const std::int64_t scale = first_power - static_cast<std::int64_t>(count - 1);
+    if (scale >= -kFastPower && scale <= kFastPower) {
+      const double whole = static_cast<double>(mantissa);
+      const double ten = kPowersOfTen[static_cast<std::size_t>(scale < 0 ? -scale : scale)];
+      const double value = scale < 0 ? whole / ten : whole * ten;
+      return negative ? -value : value;
+    }
+    digits.assign(head, count);
+  }
+
   // Trailing zeros of the significant digits carry no information.
   while (!digits.empty() && digits.back() == '0') digits.pop_back();
   if (digits.empty()) return 0.0;
-
-  // Power of ten of the first significant digit.
-  const std::int64_t first_power = (integer_digits > 0 ? integer_digits - 1 : -leading_fraction_zeros - 1) + exponent;
   if (first_power > kOverflowPower) {
     return negative ? -std::numeric_limits<double>::infinity()
                     : std::numeric_limits<double>::infinity();
@@ -119,8 +153,8 @@ double text_to_number(std::string_view text) {
   if (first_power < kUnderflowPower) return 0.0;
 
   // The digits as a whole number times a power of ten, "ddddE<power>", read
-  // exactly and rounded to the nearest double. Short texts (all the program
-  // meets) are put together on the stack; long ones in a string.
+  // exactly and rounded to the nearest double. Short texts are put together
+  // on the stack; long ones in a string.
   const std::int64_t power = first_power - static_cast<std::int64_t>(digits.size() - 1);
   char small[64];
   std::string large;

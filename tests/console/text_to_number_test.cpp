@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -153,6 +155,27 @@ TEST(TextToNumber, LongTexts) {
   EXPECT_EQ(shown(text_to_number(zeros + "3")), shown(3.0));
   const std::string blanks(10000, ' ');
   EXPECT_EQ(shown(text_to_number(blanks + "-" + blanks + "9" + blanks)), shown(-9.0));
+}
+
+TEST(TextToNumber, NearestDoubleForEveryLengthAndPower) {
+  // Short texts are converted by one exact multiplication or division, long
+  // ones digit by digit: either way the result is the double nearest the
+  // written value. Compared with the C library's correctly rounded strtod
+  // for 1 to 20 significant digits and powers of ten on both sides of 22.
+  std::mt19937_64 random(1990);
+  for (int digits = 1; digits <= 20; ++digits) {
+    for (int power = -30; power <= 30; ++power) {
+      for (int n = 0; n < 20; ++n) {
+        std::string text;
+        for (int i = 0; i < digits; ++i) text.push_back(static_cast<char>('0' + random() % 10));
+        if (text[0] == '0') text[0] = '7';
+        text += "E" + std::to_string(power);
+        if (n % 2 == 1) text = "-" + text.insert(static_cast<std::size_t>(digits) / 2, ".");
+        SCOPED_TRACE(text);
+        EXPECT_EQ(shown(text_to_number(text)), shown(std::strtod(text.c_str(), nullptr)));
+      }
+    }
+  }
 }
 
 }  // namespace
