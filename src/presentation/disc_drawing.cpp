@@ -1,5 +1,6 @@
 #include "presentation/disc_drawing.hpp"
 
+#include <array>
 #include <cmath>
 
 namespace mars {
@@ -144,16 +145,28 @@ DiscFamily meridian_segments(const DiscGeometry& g, double longitude_step_degree
   const bool from_north = g.tilt >= 0;
   const double pole = (from_north ? 90 : -90) * kRadiansPerDegree;
   const double step = (from_north ? -5 : 5) * kRadiansPerDegree;
+  // Every meridian passes the same latitudes, pole + n steps (the angle
+  // summed step by step): their sines and cosines are taken once, as far
+  // as the longest walk needs them.
+  std::array<SineCosine, kMaxMeridianSteps + 1> latitudes;
+  latitudes[0] = sine_cosine(pole);
+  int known = 0;
+  double last_phi = pole;
+  const auto latitude_at = [&](int n) {
+    while (known < n) {
+      last_phi = last_phi + step;
+      latitudes[static_cast<std::size_t>(++known)] = sine_cosine(last_phi);
+    }
+    return latitudes[static_cast<std::size_t>(n)];
+  };
   for (double m = -180; m <= 150; m = m + t) {
     const int curve = static_cast<int>(family.curves.size());
     family.curves.push_back(m);
     const double lambda = m * kRadiansPerDegree;
-    double phi = pole;
     const SineCosine longitude = sine_cosine(lambda);
-    GridPoint pen = project(g, sine_cosine(phi), longitude);
+    GridPoint pen = project(g, latitude_at(0), longitude);
     for (int n = 0; n < kMaxMeridianSteps; ++n) {
-      phi = phi + step;
-      const GridPoint p = project(g, sine_cosine(phi), longitude);
+      const GridPoint p = project(g, latitude_at(n + 1), longitude);
       if (p.depth >= 0) {
         family.segments.push_back(segment_to(curve, pen, p, g.flattening));
       }
