@@ -16,6 +16,7 @@ namespace mars {
 namespace {
 
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -132,8 +133,19 @@ SettingsFolder::SettingsFolder(std::filesystem::path directory) : directory_(std
 std::optional<std::string> SettingsFolder::find_entry(std::string_view name) const {
   DIR* listing = ::opendir(directory_.c_str());
   if (listing == nullptr) {
-    struct stat status;
-    if (::lstat((directory_ / std::string(name)).c_str(), &status) == 0) return std::string(name);
+    // A folder that may be searched but not listed: try the name as asked,
+    // the spelling the file is written under, and the name in one case, so
+    // that a file written there is found when it is read.
+    std::string lower(name);
+    std::string upper(name);
+    for (char& c : lower) c = ascii_lower(c);
+    for (char& c : upper) c = ascii_upper(c);
+    for (const std::string& candidate :
+         {std::string(name), std::string(kSettingsFileName), lower, upper}) {
+      if (!equal_ignoring_case(candidate, name)) continue;
+      struct stat status;
+      if (::lstat((directory_ / candidate).c_str(), &status) == 0) return candidate;
+    }
     return std::nullopt;
   }
   std::optional<std::string> chosen;

@@ -3,10 +3,13 @@
 #include "config/settings_file.hpp"
 
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,47 @@ TEST_F(SettingsFolderTest, FindsTheFileWhateverTheCaseOfItsName) {
       for (int b = source->next(); b != ByteSource::kEnd; b = source->next()) read.push_back(char(b));
       EXPECT_EQ(read, *c.found);  // each file holds its own name
     }
+  }
+}
+
+// Runs `check` in a child process that cannot list the scratch folder but
+// may still search and write it (as the unprivileged user "nobody" when the
+// tests run as root, whom no folder permission stops), and gives its exit
+// status.
+template <typename Check>
+int status_in_unlistable_folder(const fs::path& folder, Check check) {
+  if (chmod(folder.c_str(), 0333) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    _exit(check());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  chmod(folder.c_str(), 0700);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(SettingsFolderTest, AFolderThatCannotBeListedStillFindsTheWrittenFile) {
+  // The file is written as "Mars.Cfg" and read as "mars.cfg": without a
+  // listing, the spellings are tried one by one.
+  for (const char* present : {"Mars.Cfg", "mars.cfg", "MARS.CFG"}) {
+    SCOPED_TRACE(present);
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    write_file(present, "H\r\n");
+    const int status = status_in_unlistable_folder(dir_, [&] {
+      SettingsFolder folder(dir_);
+      if (DIR* listing = opendir(dir_.c_str())) {
+        closedir(listing);
+        return 101;  // the folder could be listed after all: nothing tested
+      }
+      if (folder.find_entry("mars.cfg") != std::optional<std::string>(present)) return 1;
+      if (folder.find_entry("Mars.Cfg") != std::optional<std::string>(present)) return 2;
+      if (folder.open_for_reading("mars.cfg") == nullptr) return 3;
+      if (folder.find_entry("mars.cfg~").has_value()) return 4;
+      return 0;
+    });
+    EXPECT_EQ(status, 0);
   }
 }
 
