@@ -20,11 +20,15 @@ constexpr long double kCutMargin = 1099511627776.0L;    // 2^40
 
 __extension__ typedef __int128 Wide;
 
-// floor(v) for |v| <= 2^60: the conversion cuts toward zero, and one step
-// down mends a negative value with a fraction.
-inline std::int64_t floor_to_integer(double v) {
-  const auto i = static_cast<std::int64_t>(v);
-  return static_cast<double>(i) > v ? i - 1 : i;
+// The whole number nearest v, a half going up, for |v| <= 2^60. The
+// conversion cuts toward zero and one step down mends a negative value with
+// a fraction, giving floor(v); the fraction v - floor(v) is then exact, so
+// the comparison with a half is exact too (v + 0.5 is not: it rounds
+// 0.49999999999999994 up to 1, and odd numbers above 2^52 to even ones).
+inline std::int64_t nearest_integer(double v) {
+  auto i = static_cast<std::int64_t>(v);
+  if (static_cast<double>(i) > v) --i;
+  return v - static_cast<double>(i) >= 0.5 ? i + 1 : i;
 }
 
 // floor(n / d) for d > 0.
@@ -147,19 +151,17 @@ void ScreenModel::draw_line(double x1, double y1, double x2, double y2) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
     return;
   }
-  // Each end goes to the nearest pixel, a half going up: floor(v + 0.5).
-  const double ax = x1 + 0.5;
-  const double ay = y1 + 0.5;
-  const double bx = x2 + 0.5;
-  const double by = y2 + 0.5;
   std::int64_t px, py, qx, qy;
   const auto far = [](double v) { return std::fabs(v) > kExactLimit; };
-  if (far(ax) || far(ay) || far(bx) || far(by)) {
+  if (far(x1) || far(y1) || far(x2) || far(y2)) {
     // Only the part near the screen can set pixels. The cut ends are
     // rounded again; so far from the screen that moves the line where it
     // crosses the screen by less than 1e-9 pixel.
-    long double cx1 = std::floor(ax), cy1 = std::floor(ay), cx2 = std::floor(bx),
-                cy2 = std::floor(by);
+    const auto whole = [&](double v) {
+      return far(v) ? static_cast<long double>(v)  // already a whole number
+                    : static_cast<long double>(nearest_integer(v));
+    };
+    long double cx1 = whole(x1), cy1 = whole(y1), cx2 = whole(x2), cy2 = whole(y2);
     if (!cut_to_box(cx1, cy1, cx2, cy2, -kCutMargin, kWidth + kCutMargin, -kCutMargin,
                     height_ + kCutMargin)) {
       return;
@@ -169,12 +171,12 @@ void ScreenModel::draw_line(double x1, double y1, double x2, double y2) {
     qx = static_cast<std::int64_t>(std::floor(cx2 + 0.5L));
     qy = static_cast<std::int64_t>(std::floor(cy2 + 0.5L));
   } else {
-    // The common case, within 2^60: the floor is taken in whole numbers, no
-    // library call and no extended precision on the way.
-    px = floor_to_integer(ax);
-    py = floor_to_integer(ay);
-    qx = floor_to_integer(bx);
-    qy = floor_to_integer(by);
+    // The common case, within 2^60: whole numbers throughout, no library
+    // call and no extended precision on the way.
+    px = nearest_integer(x1);
+    py = nearest_integer(y1);
+    qx = nearest_integer(x2);
+    qy = nearest_integer(y2);
   }
   const bool x_major = std::llabs(qx - px) >= std::llabs(qy - py);
   // Step along the longer axis (u), with the other (v) rounded from the line.

@@ -129,6 +129,11 @@ TEST(DrawLine, EachEndRoundsToTheNearestPixelAndBothEndsAreSet) {
                              "........\n"
                              "........\n",
        "-2.5 and -0.6 round to -2 and -1: wholly left of the screen"},
+      {0.49999999999999994, 2.0, 3.0, 0.49999999999999994, "...7....\n"
+                                                           ".77.....\n"
+                                                           "7.......\n"
+                                                           "........\n",
+       "the double just below a half rounds down (adding 0.5 would give 1)"},
       {0, 0, 3, 3, "7.......\n"
                    ".7......\n"
                    "..7.....\n"
