@@ -101,24 +101,34 @@ LatitudeCircleStart start_latitude_circle(const DiscGeometry& g, double phi) {
 }
 
 bool grid_interval_draws(double span_degrees, double step_degrees) {
-  // Written so that a not-a-number step fails both tests.
-  return step_degrees > 0 && span_degrees / step_degrees <= kMaxGridCurves;
+  // Written so that a not-a-number step fails both tests. span / step
+  // steps give one curve more than that, so the quotient stays below the
+  // limit.
+  return step_degrees > 0 && span_degrees / step_degrees < kMaxGridCurves;
 }
 
-DiscFamily latitude_circle_segments(const DiscGeometry& g, double latitude_step_degrees) {
-  DiscFamily family;
+namespace {
+
+// The two families of grid curves, traced point by point: every segment
+// drawn goes to `on_segment` as soon as it is found, and the value of every
+// curve traced to `curves` when it is given. Drawing straight from the trace
+// keeps the memory of a pass flat however fine the grid intervals.
+template <typename OnSegment>
+void trace_latitude_circles(const DiscGeometry& g, double latitude_step_degrees,
+                            std::vector<double>* curves, OnSegment&& on_segment) {
   const double s = latitude_step_degrees;
   if (!grid_interval_draws(kLatitudeSpan, s)) {
-    return family;  // a negative step would never enter the loop; zero would never leave it
+    return;  // a negative step would never enter the loop; zero would never leave it
   }
+  int curve = -1;
   for (double b = -60; b <= 60; b = b + s) {
     // Only circles that reach the hemisphere facing Earth.
     const bool visible = g.tilt_degrees <= 0 ? b <= g.tilt_degrees + 90 : b >= g.tilt_degrees - 90;
     if (!visible) {
       continue;
     }
-    const int curve = static_cast<int>(family.curves.size());
-    family.curves.push_back(b);
+    ++curve;
+    if (curves != nullptr) curves->push_back(b);
     const double phi = b * kRadiansPerDegree;
     const LatitudeCircleStart start = start_latitude_circle(g, phi);
     const double limb = start.limb_longitude_degrees;
@@ -127,19 +137,19 @@ DiscFamily latitude_circle_segments(const DiscGeometry& g, double latitude_step_
     for (double a = limb + 5; a <= -limb; a = a + 2) {
       const GridPoint p = project(g, latitude, sine_cosine(a * kRadiansPerDegree));
       if (p.depth >= 0) {
-        family.segments.push_back(segment_to(curve, pen, p, g.flattening));
+        on_segment(segment_to(curve, pen, p, g.flattening));
       }
       pen = p;
     }
   }
-  return family;
 }
 
-DiscFamily meridian_segments(const DiscGeometry& g, double longitude_step_degrees) {
-  DiscFamily family;
+template <typename OnSegment>
+void trace_meridians(const DiscGeometry& g, double longitude_step_degrees,
+                            std::vector<double>* curves, OnSegment&& on_segment) {
   const double t = longitude_step_degrees;
   if (!grid_interval_draws(kMeridianSpan, t)) {
-    return family;
+    return;
   }
   // Start at the pole that faces Earth and walk toward the other one.
   const bool from_north = g.tilt >= 0;
@@ -159,16 +169,17 @@ DiscFamily meridian_segments(const DiscGeometry& g, double longitude_step_degree
     }
     return latitudes[static_cast<std::size_t>(n)];
   };
+  int curve = -1;
   for (double m = -180; m <= 150; m = m + t) {
-    const int curve = static_cast<int>(family.curves.size());
-    family.curves.push_back(m);
+    ++curve;
+    if (curves != nullptr) curves->push_back(m);
     const double lambda = m * kRadiansPerDegree;
     const SineCosine longitude = sine_cosine(lambda);
     GridPoint pen = project(g, latitude_at(0), longitude);
     for (int n = 0; n < kMaxMeridianSteps; ++n) {
       const GridPoint p = project(g, latitude_at(n + 1), longitude);
       if (p.depth >= 0) {
-        family.segments.push_back(segment_to(curve, pen, p, g.flattening));
+        on_segment(segment_to(curve, pen, p, g.flattening));
       }
       pen = p;
       if (p.depth < 0) {
@@ -176,6 +187,21 @@ DiscFamily meridian_segments(const DiscGeometry& g, double longitude_step_degree
       }
     }
   }
+}
+
+}  // namespace
+
+DiscFamily latitude_circle_segments(const DiscGeometry& g, double latitude_step_degrees) {
+  DiscFamily family;
+  trace_latitude_circles(g, latitude_step_degrees, &family.curves,
+                         [&](const DiscSegment& s) { family.segments.push_back(s); });
+  return family;
+}
+
+DiscFamily meridian_segments(const DiscGeometry& g, double longitude_step_degrees) {
+  DiscFamily family;
+  trace_meridians(g, longitude_step_degrees, &family.curves,
+                  [&](const DiscSegment& s) { family.segments.push_back(s); });
   return family;
 }
 
@@ -207,11 +233,12 @@ void draw_disc(Console& console, const EphemerisResult& results, const Settings&
   if (!cga_fallback) {
     console.set_colours(4, 0);
   }
-  draw_segments(console, latitude_circle_segments(g, settings.latitude_step_degrees).segments);
+  const auto draw = [&](const DiscSegment& s) { console.draw_line(s.x1, s.y1, s.x2, s.y2); };
+  trace_latitude_circles(g, settings.latitude_step_degrees, nullptr, draw);
   if (!cga_fallback) {
     console.set_colours(2, 0);
   }
-  draw_segments(console, meridian_segments(g, settings.longitude_step_degrees).segments);
+  trace_meridians(g, settings.longitude_step_degrees, nullptr, draw);
   draw_segments(console, outline_segments(g));
 }
 

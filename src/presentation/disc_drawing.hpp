@@ -13,7 +13,9 @@
 //
 // The geometry is computed by pure functions (the *_segments functions) that
 // return the segments in screen pixels, flattening already applied; draw_disc
-// sends them to the console with the colours of the EGA screen.
+// traces the same curves and sends each segment to the console as it is
+// found, with the colours of the EGA screen, so that nothing of the grid is
+// held in memory however fine its intervals.
 
 #include <vector>
 

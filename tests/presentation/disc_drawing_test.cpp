@@ -82,7 +82,10 @@ TEST(DiscGrid, IntervalsThatCannotAdvanceDrawNothingOfThatFamily) {
     EXPECT_TRUE(meridians.curves.empty());
     EXPECT_TRUE(meridians.segments.empty());
   }
-  // Fine grids are drawn up to 100000 curves per family.
+  // Fine grids are drawn up to 100000 curves per family: a span of n steps
+  // has n + 1 curves.
+  EXPECT_TRUE(grid_interval_draws(99999, 1));
+  EXPECT_FALSE(grid_interval_draws(100000, 1));
   EXPECT_TRUE(grid_interval_draws(120, 0.002));
   EXPECT_FALSE(grid_interval_draws(120, 0.001));
   EXPECT_TRUE(grid_interval_draws(120, std::numeric_limits<double>::infinity()));
