@@ -7,7 +7,9 @@
 // signal. Signal handlers only record the signal; the key loop acts on it.
 //
 // A terminal that shrinks below 80x25 while a question waits shows a message
-// naming the size needed and waits for it to grow again.
+// naming the size needed and waits for it to grow again; keys typed in the
+// meantime are dropped. A terminal that hangs up ends the program as SIGHUP
+// does, whether or not the signal comes.
 
 #include <langinfo.h>
 #include <ncurses.h>
@@ -23,12 +25,12 @@
 #include <utility>
 #include <vector>
 
-#include "console/code_page_437.hpp"
 #include "console/front_end.hpp"
 #include "console/line_editor.hpp"
 #include "console/program_error.hpp"
 #include "console/screen_console.hpp"
 #include "console/screen_frame.hpp"
+#include "console/terminal_keys.hpp"
 #include "console/terminal_screen.hpp"
 
 namespace mars {
@@ -60,10 +62,14 @@ class TerminalConsole : public ScreenConsole {
  protected:
   void check_display_mode(int mode) override {
     if (!open_error_.empty()) throw ProgramError(open_error_);
-    const auto [width, height] = terminal_->size();
-    if (width < ScreenModel::kColumns || height < ScreenModel::kRows) {
+    // Too small a terminal at the start is an error; later (the program
+    // starting over after its settings) the next question waits for the
+    // terminal to grow, as every question does.
+    if (!started_ && too_small()) {
+      const auto [width, height] = terminal_->size();
       throw ProgramError(too_small_message(width, height));
     }
+    started_ = true;
     if (mode == kModeEga && !terminal_->has_colours()) {
       throw DisplayModeUnavailable("Illegal function call");
     }
@@ -78,6 +84,13 @@ class TerminalConsole : public ScreenConsole {
       const TerminalKey key = terminal_->read_key();
       act_on_signal();
       if (key.kind == TerminalKey::Kind::none) continue;  // timed out: look at the signals again
+      if (key.kind == TerminalKey::Kind::ended) throw ProgramEnd{128 + SIGHUP};
+      if (too_small() && !(key.kind == TerminalKey::Kind::function && key.code == KEY_RESIZE)) {
+        // Keys typed while the screen cannot be seen are dropped, not
+        // answered blind.
+        if (key.kind == TerminalKey::Kind::character && key.code == 3) throw ProgramEnd{128 + SIGINT};
+        continue;
+      }
       if (key.kind == TerminalKey::Kind::function) {
         switch (key.code) {
           case KEY_RESIZE: terminal_->repaint_all(); break;
@@ -102,11 +115,11 @@ class TerminalConsole : public ScreenConsole {
         editor.apply(EditKey::home);
       } else if (key.code == 5) {  // Ctrl-E
         editor.apply(EditKey::end);
-      } else if (key.code == '\t' || (key.code >= 32 && key.code <= 126)) {
-        editor.insert(static_cast<unsigned char>(key.code));
-      } else if (key.code >= 128 && terminal_->glyphs() == GlyphSet::unicode) {
-        // A typed character the screen has a glyph for becomes its byte.
-        if (const auto byte = unicode_to_cp437(static_cast<char32_t>(key.code))) editor.insert(*byte);
+      } else if (key.code == 26) {  // Ctrl-Z: curses leaves the screen, stops, and comes back
+        std::raise(SIGTSTP);
+        terminal_->repaint_all();
+      } else if (const auto byte = typed_byte(static_cast<char32_t>(key.code), terminal_->glyphs())) {
+        editor.insert(*byte);
       }
       show(editor);
     }
@@ -118,11 +131,19 @@ class TerminalConsole : public ScreenConsole {
     action.sa_handler = record_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no restart: a signal ends the key wait at once
+    sigset_t handled;
+    sigemptyset(&handled);
     for (const int s : kHandledSignals) {
       struct sigaction old {};
       if (sigaction(s, &action, &old) == 0) {
         undo_.push_back([s, old] { sigaction(s, &old, nullptr); });
       }
+      sigaddset(&handled, s);
+    }
+    // Blocked on entry, they would never reach the handler.
+    sigset_t old_mask;
+    if (sigprocmask(SIG_UNBLOCK, &handled, &old_mask) == 0) {
+      undo_.push_back([old_mask] { sigprocmask(SIG_SETMASK, &old_mask, nullptr); });
     }
     // Only the character type comes from the user's locale: number formats
     // elsewhere in the program stay those of the C locale.
@@ -163,10 +184,15 @@ class TerminalConsole : public ScreenConsole {
     }
   }
 
+  bool too_small() const {
+    const auto [width, height] = terminal_->size();
+    return width < ScreenModel::kColumns || height < ScreenModel::kRows;
+  }
+
   // Draws the screen model with the line being typed printed at its cursor.
   void show(const LineEditor& editor) {
-    const auto [width, height] = terminal_->size();
-    if (width < ScreenModel::kColumns || height < ScreenModel::kRows) {
+    if (too_small()) {
+      const auto [width, height] = terminal_->size();
       terminal_->paint_message(too_small_message(width, height));
       return;
     }
@@ -187,6 +213,7 @@ class TerminalConsole : public ScreenConsole {
   std::vector<std::function<void()>> undo_;  // restore steps, run last first
   std::unique_ptr<TerminalScreen> terminal_;  // curses on standard output, null once ended
   std::string open_error_;                   // why the terminal cannot be used, if so
+  bool started_ = false;                     // a display mode has been set once
 };
 
 }  // namespace

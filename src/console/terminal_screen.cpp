@@ -1,12 +1,14 @@
 #include "console/terminal_screen.hpp"
 
 #include <ncurses.h>
+#include <poll.h>
 #include <term.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "console/program_error.hpp"
+#include "console/terminal_keys.hpp"
 
 namespace mars {
 namespace {
@@ -19,7 +21,7 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 
 TerminalScreen::TerminalScreen(const char* term, std::FILE* out, std::FILE* in, GlyphSet glyphs,
                                int key_timeout_ms)
-    : glyphs_(glyphs) {
+    : in_(in), key_timeout_ms_(key_timeout_ms), glyphs_(glyphs) {
   const char* name = term != nullptr ? term : std::getenv("TERM");
   const std::string refused = std::string("Cannot use the terminal (TERM=") + (name ? name : "") + ")";
   // The terminal type is looked up first: curses, refused a type it does not
@@ -38,7 +40,9 @@ TerminalScreen::TerminalScreen(const char* term, std::FILE* out, std::FILE* in, 
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
+  // Eight-bit input is curses' own default on an eight-bit terminal line;
+  // meta() would also switch the terminal's meta key mode and never switch
+  // it back.
   set_escdelay(25);
   wtimeout(stdscr, key_timeout_ms);
   // A paint always finishes, even with keys already waiting.
@@ -121,9 +125,48 @@ void TerminalScreen::repaint_all() { clearok(curscr, TRUE); }
 TerminalKey TerminalScreen::read_key() {
   wint_t key = 0;
   const int kind = wget_wch(stdscr, &key);
-  if (kind == KEY_CODE_YES) return {TerminalKey::Kind::function, static_cast<std::uint32_t>(key)};
-  if (kind == OK) return {TerminalKey::Kind::character, static_cast<std::uint32_t>(key)};
+  if (kind == KEY_CODE_YES) {
+    empty_reads_ = 0;
+    return {TerminalKey::Kind::function, static_cast<std::uint32_t>(key)};
+  }
+  if (kind == OK) {
+    empty_reads_ = 0;
+    if (key == 27) return read_escape_sequence();
+    return {TerminalKey::Kind::character, static_cast<std::uint32_t>(key)};
+  }
+  if (input_ended()) return {TerminalKey::Kind::ended, 0};
   return {};
+}
+
+TerminalKey TerminalScreen::read_escape_sequence() {
+  // The rest of a sequence follows the ESC at once; curses has already
+  // waited its escape delay for the sequences it knows.
+  wtimeout(stdscr, 25);
+  std::u32string sequence;
+  while (!escape_sequence_complete(sequence)) {
+    wint_t key = 0;
+    const int kind = wget_wch(stdscr, &key);
+    if (kind != OK) break;  // a lone ESC, or a function key after it
+    sequence.push_back(static_cast<char32_t>(key));
+  }
+  wtimeout(stdscr, key_timeout_ms_);
+  const int code = escape_sequence_complete(sequence) ? escape_sequence_key(sequence) : 0;
+  if (code == 0) return {};
+  return {TerminalKey::Kind::function, static_cast<std::uint32_t>(code)};
+}
+
+bool TerminalScreen::input_ended() {
+  // curses reports a timeout, an interrupted wait and the end of input
+  // alike. A hung-up terminal reads as ended at once and forever: poll
+  // says so, or input stays "readable" while no key comes.
+  pollfd fd{fileno(in_), POLLIN, 0};
+  if (::poll(&fd, 1, 0) < 0) return false;  // interrupted: look again next time
+  if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
+  if ((fd.revents & POLLIN) == 0) {
+    empty_reads_ = 0;
+    return false;
+  }
+  return ++empty_reads_ >= 3;
 }
 
 }  // namespace mars

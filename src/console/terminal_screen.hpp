@@ -25,6 +25,7 @@ struct TerminalKey {
     none,       // the wait timed out or a signal interrupted it
     character,  // `code` is a Unicode character (a byte in a non-UTF-8 locale)
     function,   // `code` is a curses KEY_ code (KEY_LEFT, KEY_RESIZE...)
+    ended,      // the terminal hung up: no key will ever come
   };
   Kind kind = Kind::none;
   std::uint32_t code = 0;
@@ -59,7 +60,8 @@ class TerminalScreen {
   // The next paint sends every cell, as after a resize of the terminal.
   void repaint_all();
 
-  // Waits for one key, at most the key timeout.
+  // Waits for one key, at most the key timeout. An escape sequence comes
+  // as the editing key it stands for, or as none when it stands for none.
   TerminalKey read_key();
 
  private:
@@ -70,7 +72,15 @@ class TerminalScreen {
   // The colour pair for an EGA foreground on an EGA background.
   Colour colour_pair(int foreground, int background);
 
+  // The characters after an ESC just read, decoded.
+  TerminalKey read_escape_sequence();
+  // After a wait that gave no key: whether the terminal has gone.
+  bool input_ended();
+
   struct screen* screen_ = nullptr;
+  std::FILE* in_ = nullptr;
+  int key_timeout_ms_ = 0;
+  int empty_reads_ = 0;         // waits in a row that ended early with no key
   GlyphSet glyphs_;
   bool has_colours_ = false;    // terminfo says the terminal has colours
   int colours_ = 0;             // colours the terminal has (8, 16, 256...)

@@ -2,9 +2,16 @@
 // emulator (tmux): keys typed, cells read back, the terminal resized, the
 // program ended by keys and signals, and terminals without colour or UTF-8.
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,35 +97,48 @@ TEST(TerminalFrontEnd, ShowsTextGlyphsAndBraille) {
 
 TEST(TerminalFrontEnd, TypingAndEditingKeys) {
   SKIP_WITHOUT_TMUX();
-  Demo t;
-  ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
-  t.type("Mrs");
-  t.send_keys({"Left", "Left"});
-  t.type("a");             // Ma|rs
-  t.send_keys({"End"});
-  t.type("xy");            // Marsxy|
-  t.send_keys({"BSpace"});  // Marsx|
-  ASSERT_TRUE(t.wait_for_text("NAME? Marsx")) << t.last_screen();
-  t.send_keys({"BSpace", "Home", "DC"});  // |ars
-  t.type("M");                            // M|ars
-  t.send_keys({"Right", "Right", "Right", "Right"});  // Mars| (one Right too many)
-  t.type("!");
-  t.send_keys({"BSpace", "Enter"});
-  ASSERT_TRUE(t.wait_for_text("TWO NUMBERS?")) << t.last_screen();
-  EXPECT_EQ(row_of(t.last_screen(), 20), "NAME? Mars");
-  t.type("99,99");
-  ASSERT_TRUE(t.wait_for_text("TWO NUMBERS? 99,99")) << t.last_screen();
-  t.send_keys({"C-u"});
-  ASSERT_TRUE(t.wait_for([](const std::string& s) { return row_of(s, 21) == "TWO NUMBERS?"; }))
-      << t.last_screen();
-  t.type("1.5, 2");
-  t.send_keys({"Enter"});
-  ASSERT_TRUE(t.wait_for_text("CLEAR (Y/N)?")) << t.last_screen();
-  EXPECT_EQ(row_of(t.last_screen(), 22), "NAME=[Mars]");
-  EXPECT_EQ(row_of(t.last_screen(), 23), "SUM=3.5");
-  t.type("N");
-  t.send_keys({"Enter"});
-  expect_end(t, 0);
+  // Under its own terminal type, and under one whose terminfo does not know
+  // the multiplexer's Home, End and Delete sequences: those are decoded by
+  // the program itself, and other unknown sequences (Alt keys, the keypad
+  // in application mode) are dropped whole.
+  for (const char* term : {"", "TERM=xterm-256color"}) {
+    SCOPED_TRACE(term);
+    TmuxSession::Options options;
+    if (*term != '\0') options.environment = {term};
+    Demo t(options);
+    ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+    t.type("Mrs");
+    t.send_keys({"Left", "Left"});
+    t.type("a");             // Ma|rs
+    t.send_keys({"End"});
+    t.type("xy");            // Marsxy|
+    t.send_keys({"BSpace"});  // Marsx|
+    ASSERT_TRUE(t.wait_for_text("NAME? Marsx")) << t.last_screen();
+    t.send_keys({"BSpace", "Home", "DC"});  // |ars
+    t.type("M");                            // M|ars
+    t.send_keys({"Right", "Right", "Right", "Right"});  // Mars| (one Right too many)
+    t.type("\u00e4");  // a letter of the screen's character set is typed as its glyph
+    ASSERT_TRUE(t.wait_for_text("NAME? Mars\u00e4")) << t.last_screen();
+    t.send_keys({"BSpace"});
+    t.send_keys({"M-x", "KP0", "C-Left", "F5", "Up"});  // none of them types anything
+    t.type("!\u266a\u25d9");  // the glyphs of CR and LF are not typed either
+    t.send_keys({"BSpace", "Enter"});
+    ASSERT_TRUE(t.wait_for_text("TWO NUMBERS?")) << t.last_screen();
+    EXPECT_EQ(row_of(t.last_screen(), 20), "NAME? Mars");
+    t.type("99,99");
+    ASSERT_TRUE(t.wait_for_text("TWO NUMBERS? 99,99")) << t.last_screen();
+    t.send_keys({"C-u"});
+    ASSERT_TRUE(t.wait_for([](const std::string& s) { return row_of(s, 21) == "TWO NUMBERS?"; }))
+        << t.last_screen();
+    t.type("1.5, 2");
+    t.send_keys({"Enter"});
+    ASSERT_TRUE(t.wait_for_text("CLEAR (Y/N)?")) << t.last_screen();
+    EXPECT_EQ(row_of(t.last_screen(), 22), "NAME=[Mars]");
+    EXPECT_EQ(row_of(t.last_screen(), 23), "SUM=3.5");
+    t.type("N");
+    t.send_keys({"Enter"});
+    expect_end(t, 0);
+  }
 }
 
 TEST(TerminalFrontEnd, RedoFromStartAndClearing) {
@@ -152,6 +172,11 @@ TEST(TerminalFrontEnd, AResizeRedraws) {
   t.resize(60, 20);
   ASSERT_TRUE(t.wait_for_text("Terminal too small: 80x25 needed, 60x20 found")) << t.last_screen();
   EXPECT_EQ(t.last_screen().find("CONSOLE DEMO"), std::string::npos);
+  // Keys typed while the screen cannot be seen are dropped, Enter included.
+  t.type("xyz");
+  t.send_keys({"Enter"});
+  t.resize(65, 20);
+  ASSERT_TRUE(t.wait_for_text("Terminal too small: 80x25 needed, 65x20 found")) << t.last_screen();
   t.resize(100, 30);
   ASSERT_TRUE(t.wait_for_text("CONSOLE DEMO, MODE 9")) << t.last_screen();
   ASSERT_TRUE(t.wait_for([](const std::string& s) {
@@ -276,6 +301,63 @@ TEST(TerminalFrontEnd, WithoutUtf8AsciiStandsInForGlyphsAndBraille) {
   ASSERT_TRUE(t.wait_for_text("TWO NUMBERS?")) << t.last_screen();
   t.send_keys({"C-c"});
   expect_end(t, 130);
+}
+
+TEST(TerminalFrontEnd, AHangUpWithoutASignalEndsTheProgram) {
+  // The terminal goes away but no SIGHUP comes, because it is not the
+  // program's controlling terminal (as under setsid): the program notices
+  // the hang-up itself instead of waiting on a dead terminal for ever.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave_name = ptsname(master);
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    if (slave < 0) _exit(101);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ioctl(slave, TIOCSWINSZ, &size);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    close(slave);
+    close(master);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    execl(CONSOLE_DEMO, CONSOLE_DEMO, static_cast<char*>(nullptr));
+    _exit(102);
+  }
+  ASSERT_GT(child, 0);
+  // Read what the demo paints until its first question shows.
+  std::string seen;
+  for (int polls = 0; polls < 2000 && seen.find("NAME?") == std::string::npos; ++polls) {
+    pollfd fd{master, POLLIN, 0};
+    if (poll(&fd, 1, 10) > 0) {
+      char buffer[4096];
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      seen.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  EXPECT_NE(seen.find("NAME?"), std::string::npos);
+  close(master);
+  int status = 0;
+  pid_t ended = 0;
+  for (int polls = 0; polls < 2000 && ended == 0; ++polls) {
+    ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0) usleep(10000);
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the demo did not end after its terminal hung up";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
 }
 
 }  // namespace

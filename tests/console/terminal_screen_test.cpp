@@ -69,6 +69,17 @@ class PaintedBytes : public ::testing::Test {
   std::FILE* in_ = nullptr;
 };
 
+TEST_F(PaintedBytes, TheMetaKeyModeOfTheTerminalIsLeftAlone) {
+  // Switching it on (smm) without ever switching it back would change what
+  // Alt keys send in the shell after the program.
+  screen_ = std::make_unique<TerminalScreen>("xterm-256color", out_, in_, GlyphSet::unicode, 0);
+  screen_.reset();
+  const std::string sent = taken();
+  EXPECT_NE(sent.find("\x1b[?1049h"), std::string::npos) << "curses did start";
+  EXPECT_EQ(sent.find("\x1b[?1034h"), std::string::npos);
+  EXPECT_EQ(sent.find("\x1b[?1034l"), std::string::npos);
+}
+
 TEST_F(PaintedBytes, ControlBytesOfATextArriveAsGlyphs) {
   open(GlyphSet::unicode);
   ScreenModel s;
