@@ -64,6 +64,12 @@ class Console {
   // The program's normal end: closes what the front end holds and throws
   // ProgramEnd{0}.
   [[noreturn]] virtual void end_program() = 0;
+
+  // Once the program has ended, however it ended: shows the last screen
+  // where the front end shows screens when they are done with, and throws
+  // ProgramError when what was shown could not be written (a full disk, a
+  // closed output), so that such a run does not end as a success.
+  virtual void finish() {}
 };
 
 }  // namespace mars

@@ -1,13 +1,16 @@
 // The script front end: answers from a stream of lines, screens printed as
 // text. Used whenever the program does not run on a terminal (a pipe, CI).
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "console/front_end.hpp"
 #include "console/line_input.hpp"
+#include "console/program_error.hpp"
 #include "console/screen_console.hpp"
 #include "console/screen_frame.hpp"
 
@@ -19,7 +22,15 @@ class ScriptConsole : public ScreenConsole {
   ScriptConsole(std::FILE* in, std::FILE* out) : in_(in), out_(out) {}
   ScriptConsole(const ScriptConsole&) = delete;
   ScriptConsole& operator=(const ScriptConsole&) = delete;
-  ~ScriptConsole() override { print_screen(); }
+  ~ScriptConsole() override {
+    if (!finished_) print_screen();
+  }
+
+  void finish() override {
+    finished_ = true;
+    print_screen();
+    check_output();
+  }
 
  protected:
   // Both modes can always be "shown" as text.
@@ -43,18 +54,31 @@ class ScriptConsole : public ScreenConsole {
     return line;
   }
 
-  void before_clear() override { print_screen(); }
+  void before_clear() override {
+    print_screen();
+    check_output();
+  }
 
  private:
   void print_screen() {
     const std::string text = screen_text(screen());
     std::fwrite(text.data(), 1, text.size(), out_);
     std::fputs("\f\n", out_);
-    std::fflush(out_);
+    if (std::fflush(out_) != 0 && write_error_ == 0) write_error_ = errno;
+  }
+
+  // A screen that could not be written ends the program as a failure.
+  void check_output() const {
+    if (write_error_ != 0 || std::ferror(out_)) {
+      throw ProgramError(std::string("Cannot write the screen: ") +
+                         std::strerror(write_error_ != 0 ? write_error_ : EIO));
+    }
   }
 
   std::FILE* in_;   // answers, not owned
   std::FILE* out_;  // screens, not owned
+  int write_error_ = 0;    // errno of the first failed write, 0 for none
+  bool finished_ = false;  // the last screen has been printed
 };
 
 }  // namespace

@@ -62,6 +62,12 @@ int main() {
       error = e.what();
       status = 255;
     }
+    try {
+      console->finish();
+    } catch (const mars::ProgramError& e) {
+      if (error.empty()) error = e.what();
+      status = 255;
+    }
   }
   if (!error.empty()) std::fprintf(stderr, "console-demo: %s\n", error.c_str());
   return status;

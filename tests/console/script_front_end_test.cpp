@@ -186,5 +186,17 @@ TEST(ScriptFrontEnd, AnUnhandledFailureIsReportedOnStandardError) {
   EXPECT_EQ(screens[0].at(19), "NAME? ILLEGAL");
 }
 
+TEST(ScriptFrontEnd, AScreenThatCannotBeWrittenIsAFailure) {
+  // Standard output on a full device: the run must not end as a success,
+  // whether the failing screen is one cleared in the middle or the last.
+  for (const std::string input : {"Mars\n1,2\nY\nok\n", "Mars\n1,2\nN\n"}) {
+    SCOPED_TRACE(input);
+    const ProcessResult r =
+        run_process({"/bin/sh", "-c", "exec \"$0\" >/dev/full", CONSOLE_DEMO}, input);
+    EXPECT_EQ(r.exit_status, 255);
+    EXPECT_EQ(r.err, "console-demo: Cannot write the screen: No space left on device\n");
+  }
+}
+
 }  // namespace
 }  // namespace mars
