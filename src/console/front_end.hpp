@@ -2,6 +2,7 @@
 // The console the program runs on, chosen once at start-up.
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "console/console.hpp"
@@ -15,6 +16,14 @@ namespace mars {
 // script front end prints the screen as it stands, the terminal front end
 // restores the terminal.
 std::unique_ptr<Console> open_console();
+
+// A whole program on open_console(): runs `body`, takes its end (ProgramEnd)
+// or failure (ProgramError, or any other exception), finishes the console,
+// restores the terminal, and then reports a failure on standard error as
+// "<program_name>: <what failed>". Returns the exit status: the ProgramEnd
+// status, or 255 after a failure (a last screen that cannot be written
+// included).
+int run_on_console(const char* program_name, const std::function<void(Console&)>& body);
 
 // Full screen on the terminal of standard input and output (ncursesw).
 // A cell holding no visible character shows its pixels as braille in a

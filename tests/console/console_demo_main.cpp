@@ -49,26 +49,4 @@ void run_demo(mars::Console& c) {
 
 }  // namespace
 
-int main() {
-  int status = 0;
-  std::string error;
-  {
-    const auto console = mars::open_console();
-    try {
-      run_demo(*console);
-    } catch (const mars::ProgramEnd& e) {
-      status = e.status;
-    } catch (const mars::ProgramError& e) {
-      error = e.what();
-      status = 255;
-    }
-    try {
-      console->finish();
-    } catch (const mars::ProgramError& e) {
-      if (error.empty()) error = e.what();
-      status = 255;
-    }
-  }
-  if (!error.empty()) std::fprintf(stderr, "console-demo: %s\n", error.c_str());
-  return status;
-}
+int main() { return mars::run_on_console("console-demo", run_demo); }
