@@ -1,0 +1,43 @@
+#pragma once
+// Chebyshev polynomials fitted to a position over a short interval of time,
+// the form in which the JPL ephemerides are distributed: a few coefficients
+// per coordinate give the position and, by differentiation, the velocity.
+
+#include <array>
+
+namespace mars {
+
+// Coefficients per coordinate (degree 13).
+inline constexpr int kChebyshevSize = 14;
+
+// Position and velocity.
+struct StateVector {
+  std::array<double, 3> position{};  // au
+  std::array<double, 3> velocity{};  // au per day
+};
+
+// The fit over [start, start + length].
+struct ChebyshevSegment {
+  double start = 0;   // days, on the time scale of the fitted function
+  double length = 0;  // days, > 0
+  std::array<std::array<double, kChebyshevSize>, 3> coefficients{};
+};
+
+// The kChebyshevSize instants (days) at which fit_chebyshev wants the
+// positions: the zeros of T_14 mapped onto [start, start + length], from the
+// end of the interval to its start.
+std::array<double, kChebyshevSize> chebyshev_nodes(double start, double length);
+
+// Given the positions (au) at the instants of chebyshev_nodes(start, length),
+// in the same order, returns the interpolating polynomials. The fit passes
+// through the positions at the nodes; between them, and at the ends of the
+// interval, its error for a smooth function is of the order of the first
+// neglected coefficient.
+ChebyshevSegment fit_chebyshev(double start, double length,
+                               const std::array<std::array<double, 3>, kChebyshevSize>& positions);
+
+// Position and velocity at `days`. Meant for instants inside the segment;
+// outside, the polynomials are extrapolated and soon worthless.
+StateVector evaluate_chebyshev(const ChebyshevSegment& segment, double days);
+
+}  // namespace mars

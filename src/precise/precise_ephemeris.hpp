@@ -1,0 +1,103 @@
+#pragma once
+// The physical ephemeris of Mars from the precise model: VSOP87B positions
+// through Chebyshev fits, the IAU WGCCRE 2015 orientation, ERFA for the
+// apparent place and the precession-nutation of date.
+//
+// Range. The model answers for UT from 1900-01-01 0h to 2101-01-01 0h (the
+// years 1900 to 2100), with TT - UT of at most a day either way. Over that
+// span it meets, against 64 instants of the JPL ephemeris DE431 with the same
+// orientation model (tests/data/truth.tsv), central meridian within 0.001
+// degree, sub-Earth and sub-solar latitudes within 0.0005 degree, position
+// angle of the pole within 0.001 degree, phase angle within 0.0005 degree,
+// diameter within 0.001", Ls within 0.001 degree, distance within 1e-5 au and
+// magnitude within 0.001 (the measured largest errors are printed by
+// tests/precise/precise_accuracy_test). Outside, it refuses: its VSOP87 series
+// are truncated for those two centuries and no reference outside them was
+// checked. Ask precise_model_covers first, or take the empty answer of
+// compute_precise_ephemeris.
+
+#include <optional>
+
+#include "precise/precise_model.hpp"
+
+namespace mars {
+
+// The span of UT the model answers for, as Julian dates: [first, end).
+inline constexpr double kPreciseFirstUt = 2415020.5;  // 1900-01-01 0h
+inline constexpr double kPreciseEndUt = 2488434.5;    // 2101-01-01 0h
+inline constexpr int kPreciseFirstYear = 1900;
+inline constexpr int kPreciseLastYear = 2100;
+// The largest |TT - UT| accepted, seconds.
+inline constexpr double kPreciseMaxDeltaT = 86400.0;
+
+// The apparent geocentric place of Mars and what turns it into an altitude
+// and an azimuth (see horizontal_place.hpp).
+struct ApparentPlace {
+  double right_ascension = 0;  // radians, [0, 2pi), true equator and equinox of date
+  double declination = 0;      // radians, true equator of date
+  double distance = 0;         // au, the light-time distance Delta
+  double tt_jd1 = 0;           // the instant, TT, as a two-part Julian date
+  double tt_jd2 = 0;
+  double npb[3][3] = {};       // ICRS to the true equator and equinox of date (IAU 2006/2000B)
+};
+
+// One row of the physical ephemeris. The names of mars-table's columns are
+// given with each field. Angles in degrees, longitudes west (planetographic,
+// which for Mars is the planetocentric west longitude), latitudes
+// planetocentric, position angles from the north of the true equator of date
+// through east.
+struct PreciseEphemeris {
+  double central_meridian = 0;            // cm: sub-Earth west longitude, [0, 360)
+  double earth_declination = 0;           // de: sub-Earth latitude, -90..90
+  double sun_declination = 0;             // ds: sub-solar latitude, -90..90
+  double subsolar_longitude = 0;          // ss_lon: sub-solar west longitude, [0, 360)
+  double position_angle = 0;              // pa: of the north pole, [0, 360)
+  double bright_limb_position_angle = 0;  // pa_limb: of the direction of the Sun, [0, 360)
+  double phase_angle = 0;                 // phase_angle: Sun-Mars-Earth, 0..180
+  double phase = 0;                       // phase: illuminated fraction k = (1 + cos i) / 2
+  double angular_diameter = 0;            // diameter: equatorial, 2 asin(R / Delta), arc seconds
+  double defect = 0;                      // defect: greatest defect of illumination, arc seconds
+  double magnitude = 0;                   // magnitude: -1.52 + 5 log10(r Delta) + 0.016 i
+  double earth_mars_distance = 0;         // distance: Delta, au
+  double sun_mars_distance = 0;           // sun_distance: r, au
+  double light_time = 0;                  // light_time: Mars to the Earth, minutes
+  double solar_longitude = 0;             // ls: areocentric longitude of the Sun, [0, 360)
+  ApparentPlace apparent;                 // for altitude and azimuth
+};
+
+// Radii of Mars, km (IAU WGCCRE 2015).
+inline constexpr double kMarsEquatorialRadiusKm = 3396.19;
+inline constexpr double kMarsPolarRadiusKm = 3376.20;
+
+// True when compute_precise_ephemeris answers for this instant: UT (a two-part
+// Julian date, any split) in [kPreciseFirstUt, kPreciseEndUt) and
+// |tt_minus_ut_seconds| <= kPreciseMaxDeltaT. False for NaN.
+bool precise_model_covers(double ut_jd1, double ut_jd2, double tt_minus_ut_seconds);
+
+// Given:
+//   model                the caller's fitted intervals (filled as needed)
+//   ut_jd1, ut_jd2       UT, taken as UT1, as a two-part Julian date (any split;
+//                        the ephemeris is best with the day in one part and the
+//                        fraction in the other)
+//   tt_minus_ut_seconds  TT - UT, seconds (mars-table's --delta-t)
+// Returned: the ephemeris row, or nothing when precise_model_covers is false.
+//
+// The light time is iterated: Mars at t - tau, the Earth at t. The sub-Earth
+// point is geometric (light time only, no aberration, as JPL Horizons gives
+// it). The sub-solar point takes the Sun at t - tau as seen from Mars,
+// aberrated by the velocity of Mars. The orientation is taken at t - tau. The
+// position angles use the apparent direction of Mars (light time, deflection
+// of light by the Sun, aberration of the Earth's velocity) and of the Sun
+// (aberrated), in the true equator of date. Ls is measured in the plane of
+// the heliocentric orbit of Mars from its equinox (the pole of Mars crossed
+// with the orbit's normal) to the geometric direction of the Sun.
+//
+// TDB is taken equal to TT (they differ by 1.7 ms at most: 40 m on Mars'
+// orbit, 7e-6 degree of rotation). Positions are heliocentric: the motion of
+// the Sun about the barycentre during the light time (at most 17 km) and in
+// the velocities (13 m/s, 0.009" of aberration) is left out.
+std::optional<PreciseEphemeris> compute_precise_ephemeris(PreciseModel& model, double ut_jd1,
+                                                          double ut_jd2,
+                                                          double tt_minus_ut_seconds);
+
+}  // namespace mars

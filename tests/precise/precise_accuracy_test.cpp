@@ -1,0 +1,184 @@
+// The precise model against the reference table of a JPL ephemeris (DE431
+// with the IAU 2015 rotation of Mars): every row within the accuracy bounds
+// of the model, and the largest error of each column printed, beside the same
+// figures for the classic series (printed, not held to those bounds).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/text_to_number.hpp"
+#include "ephemeris/angle_constants.hpp"
+#include "ephemeris/fixed_data_list.hpp"
+#include "ephemeris/physical_ephemeris.hpp"
+#include "ephemeris/positions.hpp"
+#include "precise/angles.hpp"
+#include "precise/precise_ephemeris.hpp"
+#include "precise/truth_table.hpp"
+#include "time/julian_date.hpp"
+
+namespace mars {
+namespace {
+
+ObservationTime observation_time(const TruthRow& row) {
+  ObservationTime t;
+  t.year = row.year;
+  t.month = row.month;
+  t.day = row.day;
+  t.hour = row.hour;
+  t.minute = row.minute;
+  t.second = row.second;
+  return compute_julian_date(t);
+}
+
+// The largest error seen in one column, and where.
+struct Largest {
+  double error = 0;
+  std::string row = "-";
+  int rows = 0;
+
+  void take(double e, const std::string& ut) {
+    ++rows;
+    if (std::fabs(e) > std::fabs(error) || row == "-") {
+      error = e;
+      row = ut;
+    }
+  }
+};
+
+struct Column {
+  const char* name;       // mars-table's column
+  const char* reference;  // column of truth.tsv
+  double bound;           // the accuracy bound of the precise model
+  const char* unit;
+  bool angle;             // compared modulo 360
+  bool lit_limb_only;     // only where the phase angle exceeds 1 degree
+  double (*precise)(const PreciseEphemeris&);
+  double (*classic)(const EphemerisResult&);  // nullptr where the classic series have none
+};
+
+const Column kColumns[] = {
+    {"cm", "CM", 0.001, "deg", true, false, [](const PreciseEphemeris& e) { return e.central_meridian; },
+     [](const EphemerisResult& c) { return c.central_meridian; }},
+    {"de", "DE_c", 0.0005, "deg", false, false, [](const PreciseEphemeris& e) { return e.earth_declination; },
+     [](const EphemerisResult& c) { return c.earth_declination; }},
+    {"ds", "DS_c", 0.0005, "deg", false, false, [](const PreciseEphemeris& e) { return e.sun_declination; },
+     nullptr},
+    {"ss_lon", "LS_W", 0.001, "deg", true, false,
+     [](const PreciseEphemeris& e) { return e.subsolar_longitude; }, nullptr},
+    {"pa", "PA", 0.001, "deg", true, false, [](const PreciseEphemeris& e) { return e.position_angle; },
+     [](const EphemerisResult& c) { return c.position_angle; }},
+    {"pa_limb", "PA_limb", 0.01, "deg", true, true,
+     [](const PreciseEphemeris& e) { return e.bright_limb_position_angle; }, nullptr},
+    {"phase_angle", "phase_angle", 0.0005, "deg", false, false,
+     [](const PreciseEphemeris& e) { return e.phase_angle; },
+     [](const EphemerisResult& c) { return c.phase_angle; }},
+    {"phase", "k", 5e-6, "", false, false, [](const PreciseEphemeris& e) { return e.phase; },
+     [](const EphemerisResult& c) { return c.phase; }},
+    {"diameter", "diam", 0.001, "arcsec", false, false,
+     [](const PreciseEphemeris& e) { return e.angular_diameter; },
+     [](const EphemerisResult& c) { return c.angular_diameter; }},
+    {"ls", "Ls", 0.001, "deg", true, false, [](const PreciseEphemeris& e) { return e.solar_longitude; },
+     nullptr},
+    {"distance", "delta", 1e-5, "au", false, false,
+     [](const PreciseEphemeris& e) { return e.earth_mars_distance; },
+     [](const EphemerisResult& c) { return c.earth_mars_distance; }},
+    {"magnitude", "mag", 0.001, "mag", false, false, [](const PreciseEphemeris& e) { return e.magnitude; },
+     [](const EphemerisResult& c) { return c.magnitude; }},
+};
+
+double column_error(const Column& c, double got, double want) {
+  return c.angle ? degrees_difference(got, want) : got - want;
+}
+
+std::string bound_text(const Column& c) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g %s", c.bound, c.unit);
+  return text;
+}
+
+TEST(PreciseAccuracy, EveryRowWithinTheBounds) {
+  const std::vector<TruthRow> rows = read_truth_table(truth_table_path());
+  ASSERT_EQ(rows.size(), 64u) << "the reference table holds 64 instants";
+
+  PreciseModel model;
+  std::vector<Largest> largest(std::size(kColumns));
+  for (const TruthRow& row : rows) {
+    SCOPED_TRACE(row.ut);
+    const ObservationTime t = observation_time(row);
+    const double delta_t = text_to_number(row.delta_t_text);
+    const std::optional<PreciseEphemeris> e =
+        compute_precise_ephemeris(model, t.julian_day_number, t.julian_day_fraction, delta_t);
+    ASSERT_TRUE(e.has_value()) << "1900-2100 lies in the model's range";
+    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+      const Column& c = kColumns[i];
+      if (c.lit_limb_only && !(row.at("phase_angle") > 1.0)) {
+        continue;
+      }
+      const double want = row.at(c.reference);
+      const double got = c.precise(*e);
+      const double error = column_error(c, got, want);
+      largest[i].take(error, row.ut);
+      EXPECT_LE(std::fabs(error), c.bound)
+          << c.name << ": got " << std::setprecision(17) << got << ", want " << want;
+    }
+  }
+
+  std::printf("\nPrecise model against DE431 (%zu instants, 1900-2100)\n", rows.size());
+  std::printf("%-12s %-12s %-14s %-14s %-6s %s\n", "column", "reference", "bound", "largest error", "rows",
+              "at");
+  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+    std::printf("%-12s %-12s %-14s %-14.3g %-6d %s\n", kColumns[i].name, kColumns[i].reference,
+                bound_text(kColumns[i]).c_str(), largest[i].error, largest[i].rows, largest[i].row.c_str());
+  }
+  std::fflush(stdout);
+}
+
+TEST(ClassicAccuracy, LargestErrorsPrinted) {
+  const std::vector<TruthRow> rows = read_truth_table(truth_table_path());
+  ASSERT_EQ(rows.size(), 64u);
+
+  const AngleConstants k = set_angle_constants();
+  FixedDataList data_list;
+  std::vector<Largest> largest(std::size(kColumns));
+  for (const TruthRow& row : rows) {
+    SCOPED_TRACE(row.ut);
+    // The chain of a pass of the interactive program.
+    const ObservationTime t = observation_time(row);
+    const double day_number = compute_day_number(t, text_to_number(row.delta_t_text));
+    const EphemerisResult positions = compute_positions(day_number, k);
+    data_list.restore();
+    const RotationElements rotation = read_rotation_elements(data_list);
+    const EphemerisResult c = compute_physical_ephemeris(day_number, positions, rotation, k);
+    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+      const Column& col = kColumns[i];
+      if (col.classic == nullptr) {
+        continue;
+      }
+      const double got = col.classic(c);
+      ASSERT_TRUE(std::isfinite(got)) << col.name;
+      largest[i].take(column_error(col, got, row.at(col.reference)), row.ut);
+    }
+  }
+
+  std::printf("\nClassic model against DE431 (%zu instants, 1900-2100; not held to the bounds)\n",
+              rows.size());
+  std::printf("%-12s %-12s %-14s %-6s %s\n", "column", "reference", "largest error", "rows", "at");
+  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+    if (kColumns[i].classic == nullptr) {
+      continue;
+    }
+    EXPECT_EQ(largest[i].rows, 64) << kColumns[i].name;
+    std::printf("%-12s %-12s %-14.3g %-6d %s\n", kColumns[i].name, kColumns[i].reference, largest[i].error,
+                largest[i].rows, largest[i].row.c_str());
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+}  // namespace mars
