@@ -51,10 +51,9 @@ constexpr PeriodicTerm kMeridianTerms[] = {
     {0.584542, 95.391654, 0.5042615},
 };
 
-// The argument reduced to one turn before the trigonometry, degrees.
-double argument(const PeriodicTerm& p, double t) {
-  return std::fmod(p.phase + std::fmod(p.rate * t, 360.0), 360.0) * ERFA_DD2R;
-}
+// The argument, radians. At most 1e5 degrees over a century: the sine and
+// cosine reduce it exactly, and the product is good to 1e-11 degree.
+double argument(const PeriodicTerm& p, double t) { return (p.phase + p.rate * t) * ERFA_DD2R; }
 
 template <std::size_t N>
 double sine_sum(const PeriodicTerm (&terms)[N], double t) {

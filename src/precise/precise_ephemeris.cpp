@@ -160,16 +160,14 @@ std::optional<PreciseEphemeris> compute_precise_ephemeris(PreciseModel& model, d
         deflected.data());
   const Vec mars_apparent = aberrate(deflected, earth.velocity, em);
 
-  double dpsi = 0;
-  double deps = 0;
-  eraNut00b(tt_jd1, tt_jd2, &dpsi, &deps);
+  const Nutation nutation = model.nutation(t);
   double gamb = 0;
   double phib = 0;
   double psib = 0;
   double epsa = 0;
   eraPfw06(tt_jd1, tt_jd2, &gamb, &phib, &psib, &epsa);
   ApparentPlace& place = e.apparent;
-  eraFw2m(gamb, phib, psib + dpsi, epsa + deps, place.npb);
+  eraFw2m(gamb, phib, psib + nutation.longitude, epsa + nutation.obliquity, place.npb);
 
   Vec mars_of_date = rotate(place.npb, mars_apparent);
   double ra = 0;

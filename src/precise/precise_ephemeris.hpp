@@ -1,7 +1,8 @@
 #pragma once
 // The physical ephemeris of Mars from the precise model: VSOP87B positions
 // through Chebyshev fits, the IAU WGCCRE 2015 orientation, ERFA for the
-// apparent place and the precession-nutation of date.
+// apparent place and the precession-nutation of date (IAU 2006 precession,
+// IAU 2000B nutation through a Chebyshev fit of its own).
 //
 // Range. The model answers for UT from 1900-01-01 0h to 2101-01-01 0h (the
 // years 1900 to 2100), with TT - UT of at most a day either way. Over that

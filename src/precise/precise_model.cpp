@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <erfa.h>
+#include <erfam.h>
+
 #include "precise/vsop87_series.hpp"
 
 namespace mars {
@@ -9,6 +12,7 @@ namespace mars {
 struct PreciseModel::Cache {
   std::vector<std::unique_ptr<ChebyshevSegment>> earth;
   std::vector<std::unique_ptr<ChebyshevSegment>> mars;
+  std::vector<std::unique_ptr<ChebyshevSegment>> nutation;
   int fitted = 0;
 };
 
@@ -25,24 +29,36 @@ int segment_index(double days) {
   return static_cast<int>(i);
 }
 
-ChebyshevSegment fit_body(const Vsop87Body& body, int index) {
+// The fit of one interval to `at(days)`, three values per instant.
+template <typename Function>
+ChebyshevSegment fit_interval(int index, Function at) {
   const double start = kModelFirstDay + kModelSegmentDays * index;
   const std::array<double, kChebyshevSize> nodes = chebyshev_nodes(start, kModelSegmentDays);
-  std::array<std::array<double, 3>, kChebyshevSize> positions{};
+  std::array<std::array<double, 3>, kChebyshevSize> values{};
   for (int j = 0; j < kChebyshevSize; ++j) {
-    positions[j] = vsop87_position(body, nodes[j]);
+    values[j] = at(nodes[j]);
   }
-  return fit_chebyshev(start, kModelSegmentDays, positions);
+  return fit_chebyshev(start, kModelSegmentDays, values);
 }
 
-StateVector state(std::vector<std::unique_ptr<ChebyshevSegment>>& segments, int& fitted,
-                  const Vsop87Body& body, double days) {
+template <typename Function>
+const ChebyshevSegment& interval(std::vector<std::unique_ptr<ChebyshevSegment>>& segments, int& fitted,
+                                 double days, Function at) {
   const int i = segment_index(days);
   if (!segments[i]) {
-    segments[i] = std::make_unique<ChebyshevSegment>(fit_body(body, i));
+    segments[i] = std::make_unique<ChebyshevSegment>(fit_interval(i, at));
     ++fitted;
   }
-  return evaluate_chebyshev(*segments[i], days);
+  return *segments[i];
+}
+
+std::array<double, 3> earth_at(double days) { return vsop87_position(kVsop87Earth, days); }
+std::array<double, 3> mars_at(double days) { return vsop87_position(kVsop87Mars, days); }
+std::array<double, 3> nutation_at(double days) {
+  double dpsi = 0;
+  double deps = 0;
+  eraNut00b(ERFA_DJ00, days, &dpsi, &deps);
+  return {dpsi, deps, 0.0};
 }
 
 }  // namespace
@@ -50,6 +66,7 @@ StateVector state(std::vector<std::unique_ptr<ChebyshevSegment>>& segments, int&
 PreciseModel::PreciseModel() : cache_(std::make_unique<Cache>()) {
   cache_->earth.resize(kModelSegmentCount);
   cache_->mars.resize(kModelSegmentCount);
+  cache_->nutation.resize(kModelSegmentCount);
 }
 
 PreciseModel::~PreciseModel() = default;
@@ -57,11 +74,16 @@ PreciseModel::PreciseModel(PreciseModel&&) noexcept = default;
 PreciseModel& PreciseModel::operator=(PreciseModel&&) noexcept = default;
 
 StateVector PreciseModel::earth(double days) {
-  return state(cache_->earth, cache_->fitted, kVsop87Earth, days);
+  return evaluate_chebyshev(interval(cache_->earth, cache_->fitted, days, earth_at), days);
 }
 
 StateVector PreciseModel::mars(double days) {
-  return state(cache_->mars, cache_->fitted, kVsop87Mars, days);
+  return evaluate_chebyshev(interval(cache_->mars, cache_->fitted, days, mars_at), days);
+}
+
+Nutation PreciseModel::nutation(double days) {
+  const StateVector n = evaluate_chebyshev(interval(cache_->nutation, cache_->fitted, days, nutation_at), days);
+  return {n.position[0], n.position[1]};
 }
 
 int PreciseModel::fitted_segments() const { return cache_->fitted; }

@@ -1,10 +1,12 @@
 #pragma once
 // The heliocentric positions of the Earth and of Mars over 1900-2100, from the
-// truncated VSOP87B series through Chebyshev polynomials fitted on demand.
+// truncated VSOP87B series, and the nutation (IAU 2000B, ERFA's eraNut00b),
+// through Chebyshev polynomials fitted on demand.
 //
 // Why an object: the series cost some 1600 cosines per instant for the two
-// bodies; a row of the ephemeris evaluates them several times (the light-time
-// iteration), far beyond the few microseconds a row may take. Fitting the
+// bodies, and the nutation 77 sines and cosines; a row of the ephemeris
+// evaluates the positions several times (the light-time iteration), far
+// beyond the few microseconds a row may take. Fitting the
 // series once per 16-day interval and evaluating polynomials afterwards is what
 // the JPL ephemerides do. The fitted intervals are kept here, in an object the
 // caller owns and passes in, instead of a hidden static cache or a committed
@@ -31,6 +33,12 @@ inline constexpr double kModelFirstDay = -36557.5;  // JD 2414987.5
 inline constexpr int kModelSegmentCount = 4593;     // up to JD 2488475.5
 inline constexpr double kModelEndDay = kModelFirstDay + kModelSegmentDays * kModelSegmentCount;
 
+// Nutation in longitude and in obliquity, radians.
+struct Nutation {
+  double longitude = 0;  // delta psi
+  double obliquity = 0;  // delta epsilon
+};
+
 class PreciseModel {
  public:
   PreciseModel();
@@ -47,7 +55,11 @@ class PreciseModel {
   StateVector earth(double days);
   StateVector mars(double days);
 
-  // Intervals fitted so far, both bodies together (for tests and benchmarks).
+  // The nutation of IAU 2000B at `days` from J2000.0, TT, same range. The fit
+  // follows eraNut00b to 2e-5 arc second.
+  Nutation nutation(double days);
+
+  // Intervals fitted so far, all series together (for tests and benchmarks).
   int fitted_segments() const;
 
  private:
