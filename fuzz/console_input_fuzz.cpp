@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "console/line_input.hpp"
-#include "console/memory_console.hpp"
-#include "console/program_error.hpp"
-#include "console/text_to_number.hpp"
+#include "doubles/memory_console.hpp"
+#include "base/program_error.hpp"
+#include "base/text_to_number.hpp"
 
 namespace mars {
 namespace {

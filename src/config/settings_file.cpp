@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/program_error.hpp"
+#include "base/program_error.hpp"
 
 namespace mars {
 namespace {

@@ -31,6 +31,7 @@
 //    trimmed afterwards.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -99,6 +100,9 @@ class SettingsReader {
 // The header and the five item texts of a settings file, read by the rules
 // above; the numbers of the result are left 0. nullopt when the file ends too
 // soon. Lines after the sixth are not read. May throw SettingsReadError.
-std::optional<Settings> read_settings(ByteSource& source);
+// `on_header`, when given, receives the header as soon as it has been read,
+// before the items (the dialogue shows it at once).
+std::optional<Settings> read_settings(
+    ByteSource& source, const std::function<void(const std::string& header)>& on_header = {});
 
 }  // namespace mars

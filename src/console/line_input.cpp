@@ -1,6 +1,6 @@
 #include "console/line_input.hpp"
 
-#include "console/text_to_number.hpp"
+#include "base/text_to_number.hpp"
 
 namespace mars {
 namespace {

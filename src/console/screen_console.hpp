@@ -23,7 +23,8 @@ class ScreenConsole : public Console {
   void clear_screen() override;
   void set_cursor(int row, int column) override;
   void tab_to_column(int column) override;
-  void print_text(std::string_view text, bool end_line) override;
+  void print_text(std::string_view text) override;
+  void print_line(std::string_view text = {}) override;
   // Prints `prompt` and "? ", reads a line, echoes it into the screen and
   // ends the row; a line the rules refuse gets "Redo from start" on a row of
   // its own and the question again.

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "console/program_error.hpp"
+#include "base/program_error.hpp"
 
 namespace mars {
 namespace {
@@ -138,15 +138,6 @@ int ScreenModel::pixel(int x, int y) const {
   return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
 }
 
-void ScreenModel::set_pixel(int x, int y, int colour) {
-  if (x < 0 || x >= kWidth || y < 0 || y >= height_) return;
-  pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] =
-      static_cast<std::uint8_t>(colour);
-  if (colour != 0) {
-    lit_cells_[static_cast<std::size_t>(text_row_of_y_[static_cast<std::size_t>(y)] * kColumns + x / 8)] = 1;
-  }
-}
-
 void ScreenModel::draw_line(double x1, double y1, double x2, double y2) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
     return;
@@ -260,9 +251,13 @@ void ScreenModel::tab_to_column(int column) {
   while (cursor_column_ < column) put_character(' ');
 }
 
-void ScreenModel::print_text(std::string_view text, bool end_line_after) {
+void ScreenModel::print_text(std::string_view text) {
   for (const char c : text) put_character(static_cast<unsigned char>(c));
-  if (end_line_after) end_line();
+}
+
+void ScreenModel::print_line(std::string_view text) {
+  print_text(text);
+  end_line();
 }
 
 void ScreenModel::end_line() {

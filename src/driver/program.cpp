@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "config/settings_dialogue.hpp"
-#include "console/text_to_number.hpp"
-#include "ephemeris/angle_constants.hpp"
-#include "ephemeris/physical_ephemeris.hpp"
-#include "ephemeris/positions.hpp"
+#include "base/text_to_number.hpp"
+#include "classic/angle_constants.hpp"
+#include "classic/physical_ephemeris.hpp"
+#include "classic/positions.hpp"
 #include "presentation/disc_drawing.hpp"
 #include "presentation/labels.hpp"
 #include "presentation/report.hpp"
@@ -63,15 +63,15 @@ DisplayMode select_display_mode(Console& console, DisplayMode mode) {
 bool show_introduction(Console& console) {
   console.set_cursor(1, 1);
   console.tab_to_column(25);
-  console.print_text("PHYSICAL EPHEMERIS OF MARS", true);
-  console.print_text("", true);
+  console.print_line("PHYSICAL EPHEMERIS OF MARS");
+  console.print_line();
   for (const IntroductionRow& row : kIntroductionRows) {
     if (row.column > 1) {
       console.tab_to_column(row.column);
     }
-    console.print_text(row.text, true);
+    console.print_line(row.text);
   }
-  console.print_text("", true);
+  console.print_line();
   const std::string answer = console.input_text(kContinuePrompt);
   return !(answer == "N" || answer == "n");
 }
@@ -87,7 +87,7 @@ void run_pass(ProgramState& state, Console& console, Clock& clock) {
   state.time = enter_observation_time(console, clock, state.settings.time_zone_hours);
   state.time.day_number = compute_day_number(state.time, state.settings.et_minus_ut_seconds);
   const EphemerisResult positions = compute_positions(state.time.day_number, k);
-  console.print_text("", true);
+  console.print_line();
   const RotationElements rotation = read_rotation_elements(state.data_list);
   state.results = compute_physical_ephemeris(state.time.day_number, positions, rotation, k);
 

@@ -8,8 +8,8 @@
 #include "config/settings.hpp"
 #include "config/settings_file.hpp"
 #include "console/console.hpp"
-#include "ephemeris/ephemeris_result.hpp"
-#include "ephemeris/fixed_data_list.hpp"
+#include "classic/ephemeris_result.hpp"
+#include "classic/fixed_data_list.hpp"
 #include "time/clock.hpp"
 #include "time/observation_time.hpp"
 

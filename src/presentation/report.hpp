@@ -4,7 +4,7 @@
 // and the caption that points at the size reference of the drawing.
 
 #include "console/console.hpp"
-#include "ephemeris/ephemeris_result.hpp"
+#include "classic/ephemeris_result.hpp"
 #include "time/observation_time.hpp"
 
 namespace mars {

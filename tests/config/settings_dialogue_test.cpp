@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_console.hpp"
-#include "console/program_error.hpp"
+#include "doubles/memory_console.hpp"
+#include "base/program_error.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace mars {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program_error.hpp"
+#include "base/program_error.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace mars {

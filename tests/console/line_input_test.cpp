@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/memory_console.hpp"
-#include "console/program_error.hpp"
+#include "doubles/memory_console.hpp"
+#include "base/program_error.hpp"
 
 namespace mars {
 namespace {

@@ -142,7 +142,7 @@ TEST(BrailleCell, ColourIsTheOneLitMostOftenTheHigherOnATie) {
 TEST(TextCell, CharactersShowTheirGlyphInTheirColours) {
   ScreenModel s;
   s.set_colours(2, 4);
-  s.print_text("A\x1b\xe3", false);
+  s.print_text("A\x1b\xe3");
   const Frame f = render_frame(s, GlyphSet::unicode);
   EXPECT_EQ(f.at(1, 1).glyph, U'A');
   EXPECT_EQ(f.at(1, 2).glyph, U'\u2190');
@@ -153,12 +153,12 @@ TEST(TextCell, CharactersShowTheirGlyphInTheirColours) {
 
 TEST(TextCell, APrintedBlankShowsThePixelsOfItsCell) {
   ScreenModel s;
-  s.print_text(" ", false);
+  s.print_text(" ");
   s.set_colours(2, 0);
   s.draw_line(0, 0, 7, 0);  // a line over a blank on black shows its dots
   s.set_cursor(1, 2);
   s.set_colours(7, 4);
-  s.print_text(" ", false);  // a blank on red lights its whole cell in red
+  s.print_text(" ");  // a blank on red lights its whole cell in red
   const Frame f = render_frame(s, GlyphSet::unicode);
   EXPECT_EQ(f.at(1, 1).glyph, U'\u2809');
   EXPECT_EQ(f.at(1, 1).foreground, 2);
@@ -170,7 +170,7 @@ TEST(TextCell, APrintedBlankShowsThePixelsOfItsCell) {
 
 TEST(TextCell, ALineOverALetterLeavesTheLetterShowing) {
   ScreenModel s;
-  s.print_text("M", false);
+  s.print_text("M");
   s.draw_line(0, 7, 639, 7);
   const Frame f = render_frame(s, GlyphSet::unicode);
   EXPECT_EQ(f.at(1, 1).glyph, U'M');
@@ -180,7 +180,7 @@ TEST(TextCell, ALineOverALetterLeavesTheLetterShowing) {
 TEST(TextCell, PrintingOverDotsHidesThem) {
   ScreenModel s;
   s.draw_line(0, 0, 639, 0);
-  s.print_text("  ", false);  // blanks replace the pixels of their cells
+  s.print_text("  ");  // blanks replace the pixels of their cells
   const Frame f = render_frame(s, GlyphSet::unicode);
   EXPECT_EQ(f.at(1, 1).glyph, U' ');
   EXPECT_EQ(f.at(1, 2).glyph, U' ');
@@ -189,7 +189,7 @@ TEST(TextCell, PrintingOverDotsHidesThem) {
 
 TEST(AsciiFrame, StandInsForGlyphsAndDots) {
   ScreenModel s;
-  s.print_text("Ok\x01\xe3~", false);
+  s.print_text("Ok\x01\xe3~");
   // Column 10: one dot; column 11: three dots; column 12: four dots.
   s.draw_line(72, 0, 72, 0);
   s.draw_line(80, 0, 80, 9);
@@ -202,11 +202,11 @@ TEST(AsciiFrame, StandInsForGlyphsAndDots) {
 
 TEST(FrameText, TwentyFiveRowsWithTrailingBlanksRemoved) {
   ScreenModel s;
-  s.print_text("first   ", true);
+  s.print_line("first   ");
   s.set_cursor(25, 78);
-  s.print_text("end", false);
+  s.print_text("end");
   s.set_cursor(10, 1);
-  s.print_text(std::string(80, ' '), false);  // a row of printed blanks
+  s.print_text(std::string(80, ' '));  // a row of printed blanks
   const std::string text = screen_text(s);
   std::string want = "first\n";
   for (int row = 2; row <= 24; ++row) want += "\n";
@@ -216,7 +216,7 @@ TEST(FrameText, TwentyFiveRowsWithTrailingBlanksRemoved) {
 
 TEST(FrameText, Utf8OfEveryKindOfCell) {
   ScreenModel s;
-  s.print_text("\xf8\xb0", false);  // two-byte and three-byte glyphs
+  s.print_text("\xf8\xb0");  // two-byte and three-byte glyphs
   s.draw_line(16, 0, 16, 0);
   EXPECT_EQ(rows(screen_text(s), 1, 1), utf8(U'\u00B0') + utf8(U'\u2591') + utf8(U'\u2801') + "\n");
 }
@@ -239,10 +239,10 @@ TEST(FrameText, ScreenTextIsTheTextOfTheUnicodeFrame) {
       s.set_cursor(static_cast<int>(random() % 24) + 1, static_cast<int>(random() % 80) + 1);
       s.set_colours(static_cast<int>(random() % 16), static_cast<int>(random() % 16));
       const char text[] = {static_cast<char>(random() % 256), '\0'};
-      s.print_text(std::string_view(text, 1), false);  // NUL, blank and 255 among them
+      s.print_text(std::string_view(text, 1));  // NUL, blank and 255 among them
     }
     s.set_cursor(25, 1);
-    s.print_text(std::string("\x00 \xff\xb0", 4), false);
+    s.print_text(std::string("\x00 \xff\xb0", 4));
     EXPECT_EQ(screen_text(s), frame_text(render_frame(s, GlyphSet::unicode)));
   }
 }

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_console.hpp"
+#include "doubles/fixed_clock.hpp"
+#include "doubles/memory_console.hpp"
 
 namespace mars {
 namespace {

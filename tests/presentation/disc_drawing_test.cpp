@@ -1,6 +1,7 @@
 #include "presentation/disc_drawing.hpp"
+#include "presentation/disc_geometry.hpp"
 
-#include "console/memory_console.hpp"
+#include "doubles/memory_console.hpp"
 
 #include <gtest/gtest.h>
 

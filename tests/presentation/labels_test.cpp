@@ -1,3 +1,4 @@
+#include "presentation/feature_names.hpp"
 #include "presentation/labels.hpp"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "console/memory_console.hpp"
+#include "doubles/memory_console.hpp"
 
 namespace mars {
 namespace {

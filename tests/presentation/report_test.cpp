@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_console.hpp"
+#include "doubles/memory_console.hpp"
 
 namespace mars {
 namespace {

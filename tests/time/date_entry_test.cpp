@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_console.hpp"
-#include "time/clock.hpp"
+#include "doubles/memory_console.hpp"
+#include "doubles/fixed_clock.hpp"
 #include "time/julian_date.hpp"
 
 namespace mars {
