@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "doubles/fixed_clock.hpp"
 #include "doubles/memory_console.hpp"
 #include "driver/program.hpp"
-#include "doubles/fixed_clock.hpp"
 
 namespace {
 

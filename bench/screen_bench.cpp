@@ -85,7 +85,8 @@ mars::ScreenModel full_screen() {
     s.set_colours(colours[row % 3], 0);
     std::string text;
     for (int column = 0; column < mars::ScreenModel::kColumns; ++column) {
-      text.push_back(static_cast<char>(33 + (row * 7 + column) % 200));  // printable ASCII and bytes above 127
+      text.push_back(
+          static_cast<char>(33 + (row * 7 + column) % 200));  // printable ASCII and bytes above 127
     }
     s.print_text(text);
   }

@@ -75,8 +75,9 @@ double text_to_number(std::string_view text) {
   std::string digits;
   bool any_digit = false;
   bool seen_point = false;
-  std::int64_t integer_digits = 0;   // integer digits after the leading zeros
-  std::int64_t leading_fraction_zeros = 0;  // zeros after the point before the first significant digit
+  std::int64_t integer_digits = 0;  // integer digits after the leading zeros
+  std::int64_t leading_fraction_zeros =
+      0;  // zeros after the point before the first significant digit
   for (;;) {
     const char c = in.peek();
     if (is_digit(c)) {
@@ -127,7 +128,8 @@ double text_to_number(std::string_view text) {
 
   if (count == 0) return 0.0;
   // Power of ten of the first significant digit.
-  const std::int64_t first_power = (integer_digits > 0 ? integer_digits - 1 : -leading_fraction_zeros - 1) + exponent;
+  const std::int64_t first_power =
+      (integer_digits > 0 ? integer_digits - 1 : -leading_fraction_zeros - 1) + exponent;
 
   // Few digits and a small power of ten: the whole number and the power are
   // both exact doubles, so one multiplication or division rounds the value

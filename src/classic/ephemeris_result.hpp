@@ -28,12 +28,12 @@ struct EphemerisResult {
   double node_arc = 0;              // K, degrees, -90..270
   double prime_meridian_angle = 0;  // W at the time the light left Mars, degrees, not reduced
   double central_meridian = 0;      // CM, degrees, 0..360
-  double earth_declination = 0;     // DE, degrees, -90..90; > 0 when the north pole tilts toward Earth
-  double position_angle = 0;        // P of the north end of the axis, degrees, 0 <= P < 360
-  double phase = 0;                 // k, illuminated fraction, 0..1
-  double phase_angle = 0;           // i, Sun-Mars-Earth, degrees
-  double magnitude = 0;             // visual magnitude
-  double angular_diameter = 0;      // arc seconds
+  double earth_declination = 0;  // DE, degrees, -90..90; > 0 when the north pole tilts toward Earth
+  double position_angle = 0;     // P of the north end of the axis, degrees, 0 <= P < 360
+  double phase = 0;              // k, illuminated fraction, 0..1
+  double phase_angle = 0;        // i, Sun-Mars-Earth, degrees
+  double magnitude = 0;          // visual magnitude
+  double angular_diameter = 0;   // arc seconds
 };
 
 }  // namespace mars

@@ -49,8 +49,7 @@ EphemerisResult compute_physical_ephemeris(double day_number, const EphemerisRes
   const double node_arc = quadrant_arctangent(s, c, k.degrees_per_radian, 180);
   e.node_arc = node_arc;
 
-  const CentralMeridian cm =
-      compute_central_meridian(day_number, delta, t2000, node_arc, rotation);
+  const CentralMeridian cm = compute_central_meridian(day_number, delta, t2000, node_arc, rotation);
   e.prime_meridian_angle = cm.prime_meridian_angle;
   e.central_meridian = cm.central_meridian;
 

@@ -43,8 +43,8 @@ EphemerisResult compute_positions(double day_number, const AngleConstants& k) {
   s = s - 17 * t * std::sin(gs);
   s = s - 7 * std::cos(gs - gj);
 
-  const double sun_distance = double(1.00014f) - double(0.01675f) * std::cos(gs) -
-                              double(0.00014f) * std::cos(2 * gs);
+  const double sun_distance =
+      double(1.00014f) - double(0.01675f) * std::cos(gs) - double(0.00014f) * std::cos(2 * gs);
   const double sun_longitude = ls + s / 206265;
 
   // Mars: longitude series in arc seconds.
@@ -88,8 +88,8 @@ EphemerisResult compute_positions(double day_number, const AngleConstants& k) {
   const double obliquity = (84428 - 47 * t) / 206265;
 
   // Equatorial coordinates.
-  const double n = std::sin(geo_longitude) * std::cos(obliquity) -
-                   std::tan(geo_latitude) * std::sin(obliquity);
+  const double n =
+      std::sin(geo_longitude) * std::cos(obliquity) - std::tan(geo_latitude) * std::sin(obliquity);
   const double m = std::cos(geo_longitude);
   const double right_ascension = quadrant_arctangent(n, m, 1.0, k.pi);
   double q = std::sin(geo_latitude) * std::cos(obliquity);

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "config/settings_reader.hpp"
 #include "base/text_to_number.hpp"
+#include "config/settings_reader.hpp"
 
 namespace mars {
 namespace {
@@ -64,8 +64,9 @@ void run_settings_dialogue(Console& console, SettingsFolder& folder, bool cga_fa
   file.write_line(ask_with_default(console, "Latitude Grid Interval", "15"));
   file.write_line(ask_with_default(console, "Longitude Grid Interval ", "15"));
   console.print_line();
-  file.write_line(ask_with_default(console, "Flattening Factor (Try for EGA Screen .73, CGA .41) = ",
-                                   cga_fallback ? ".41" : ".73"));
+  file.write_line(ask_with_default(
+      console,
+      "Flattening Factor (Try for EGA Screen .73, CGA .41) = ", cga_fallback ? ".41" : ".73"));
   file.commit();
   console.clear_screen();
 }

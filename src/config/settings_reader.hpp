@@ -86,14 +86,14 @@ class SettingsReader {
   std::optional<std::string> read_item();
 
  private:
-  int next();                 // the next byte, with Ctrl-Z as the end and lone LFs kept
-  int next_in_item();         // the same with lone LFs dropped
-  void skip_lf_after_cr();    // consumes an LF that follows a CR just read
+  int next();               // the next byte, with Ctrl-Z as the end and lone LFs kept
+  int next_in_item();       // the same with lone LFs dropped
+  void skip_lf_after_cr();  // consumes an LF that follows a CR just read
   void push_back(int byte) { pending_ = byte; }
 
   ByteSource& source_;
-  int pending_ = kNone;       // a byte read ahead and not yet used
-  bool ended_ = false;        // the end (or a Ctrl-Z) has been seen
+  int pending_ = kNone;  // a byte read ahead and not yet used
+  bool ended_ = false;   // the end (or a Ctrl-Z) has been seen
   static constexpr int kNone = -2;
 };
 

@@ -1,7 +1,7 @@
 #include "console/screen_console.hpp"
 
-#include "console/line_input.hpp"
 #include "base/program_error.hpp"
+#include "console/line_input.hpp"
 
 namespace mars {
 
@@ -30,13 +30,11 @@ void ScreenConsole::tab_to_column(int column) { model_.tab_to_column(column); }
 
 void ScreenConsole::print_text(std::string_view text) { model_.print_text(text); }
 
-void ScreenConsole::print_line(std::string_view text) {
-  model_.print_line(text);
-}
+void ScreenConsole::print_line(std::string_view text) { model_.print_line(text); }
 
 template <typename Parse>
-auto ScreenConsole::ask(std::string_view prompt, Parse accept)
-    -> typename std::invoke_result_t<Parse, std::string_view>::value_type {
+auto ScreenConsole::ask(std::string_view prompt, Parse accept) ->
+    typename std::invoke_result_t<Parse, std::string_view>::value_type {
   while (true) {
     model_.print_text(prompt);
     model_.print_text("? ");

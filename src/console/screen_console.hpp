@@ -53,7 +53,8 @@ class ScreenConsole : public Console {
  private:
   // Asks until `accept` gives an answer; `accept` returns nothing to ask again.
   template <typename Parse>
-  auto ask(std::string_view prompt, Parse accept) -> typename std::invoke_result_t<Parse, std::string_view>::value_type;
+  auto ask(std::string_view prompt, Parse accept) ->
+      typename std::invoke_result_t<Parse, std::string_view>::value_type;
 
   ScreenModel model_;
 };

@@ -16,7 +16,7 @@ namespace {
 // within 64. A line with an end farther out is first cut down to a box this
 // margin around the screen.
 constexpr double kExactLimit = 1152921504606846976.0;  // 2^60
-constexpr long double kCutMargin = 1099511627776.0L;    // 2^40
+constexpr long double kCutMargin = 1099511627776.0L;   // 2^40
 
 __extension__ typedef __int128 Wide;
 
@@ -271,7 +271,8 @@ void ScreenModel::end_line() {
 
 void ScreenModel::put_character(unsigned char c) {
   if (cursor_column_ > kColumns) end_line();
-  Cell& cell = cells_[static_cast<std::size_t>((cursor_row_ - 1) * kColumns + (cursor_column_ - 1))];
+  Cell& cell =
+      cells_[static_cast<std::size_t>((cursor_row_ - 1) * kColumns + (cursor_column_ - 1))];
   cell.character = c;
   cell.has_character = true;
   cell.foreground = static_cast<std::uint8_t>(foreground_);
@@ -288,7 +289,8 @@ void ScreenModel::fill_cell_pixels(int row, int column, int colour) {
   // The cell's eight pixels of a row in one store.
   const std::uint64_t eight = 0x0101010101010101ULL * static_cast<std::uint8_t>(colour);
   for (int y = y0; y < y0 + cell_height_; ++y) {
-    std::uint8_t* line = &pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x0)];
+    std::uint8_t* line =
+        &pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x0)];
     std::memcpy(line, &eight, sizeof eight);
   }
   lit = colour != 0 ? 1 : 0;

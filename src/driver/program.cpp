@@ -4,11 +4,11 @@
 #include <optional>
 #include <utility>
 
-#include "config/settings_dialogue.hpp"
 #include "base/text_to_number.hpp"
 #include "classic/angle_constants.hpp"
 #include "classic/physical_ephemeris.hpp"
 #include "classic/positions.hpp"
+#include "config/settings_dialogue.hpp"
 #include "presentation/disc_drawing.hpp"
 #include "presentation/labels.hpp"
 #include "presentation/report.hpp"
@@ -94,7 +94,8 @@ void run_pass(ProgramState& state, Console& console, Clock& clock) {
   print_report(console, state.time, state.results);
   print_reference_bars(console);
   draw_disc(console, state.results, state.settings, state.display_mode.cga_fallback);
-  state.feature_name = print_feature_label(console, state.results.central_meridian, state.feature_name);
+  state.feature_name =
+      print_feature_label(console, state.results.central_meridian, state.feature_name);
   print_pole_labels(console);
 }
 
@@ -113,7 +114,8 @@ void run_program(Console& console, Clock& clock, SettingsFolder& folder) {
     if (!show_introduction(console)) {
       console.end_program();
     }
-    std::optional<Settings> accepted = load_settings(console, folder, state.display_mode.cga_fallback);
+    std::optional<Settings> accepted =
+        load_settings(console, folder, state.display_mode.cga_fallback);
     if (accepted) {
       state.settings = std::move(*accepted);
       break;

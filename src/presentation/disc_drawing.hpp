@@ -3,9 +3,9 @@
 // report, then the disc, its grid and its outline (see disc_geometry.hpp) in
 // the colours of the EGA screen.
 
+#include "classic/ephemeris_result.hpp"
 #include "config/settings.hpp"
 #include "console/console.hpp"
-#include "classic/ephemeris_result.hpp"
 
 namespace mars {
 

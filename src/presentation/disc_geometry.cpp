@@ -140,7 +140,7 @@ void trace_latitude_circles(const DiscGeometry& g, double latitude_step_degrees,
 
 template <typename OnSegment>
 void trace_meridians(const DiscGeometry& g, double longitude_step_degrees,
-                            std::vector<double>* curves, OnSegment&& on_segment) {
+                     std::vector<double>* curves, OnSegment&& on_segment) {
   const double t = longitude_step_degrees;
   if (!grid_interval_draws(kMeridianSpan, t)) {
     return;
@@ -205,7 +205,8 @@ std::vector<DiscSegment> outline_segments(const DiscGeometry& g) {
   GridPoint pen{kCentreX + g.radius, kCentreY, 0};
   for (double angle = 0; angle <= 360; angle = angle + 2) {
     const double gamma = angle * kRadiansPerDegree;
-    const GridPoint p{kCentreX + g.radius * std::cos(gamma), kCentreY + g.radius * std::sin(gamma), 0};
+    const GridPoint p{kCentreX + g.radius * std::cos(gamma), kCentreY + g.radius * std::sin(gamma),
+                      0};
     segments.push_back(segment_to(0, pen, p, g.flattening));
     pen = p;
   }
@@ -215,9 +216,12 @@ std::vector<DiscSegment> outline_segments(const DiscGeometry& g) {
 void trace_disc(const DiscGeometry& g, const GridSteps& steps,
                 const std::function<void(const DiscLine&)>& sink) {
   const auto as_line = [&](DiscCurveFamily family) {
-    return [&sink, family](const DiscSegment& s) { sink(DiscLine{family, s.x1, s.y1, s.x2, s.y2}); };
+    return [&sink, family](const DiscSegment& s) {
+      sink(DiscLine{family, s.x1, s.y1, s.x2, s.y2});
+    };
   };
-  trace_latitude_circles(g, steps.latitude_degrees, nullptr, as_line(DiscCurveFamily::latitude_circle));
+  trace_latitude_circles(g, steps.latitude_degrees, nullptr,
+                         as_line(DiscCurveFamily::latitude_circle));
   trace_meridians(g, steps.longitude_degrees, nullptr, as_line(DiscCurveFamily::meridian));
   const auto outline = as_line(DiscCurveFamily::outline);
   for (const DiscSegment& s : outline_segments(g)) {

@@ -1,9 +1,9 @@
 #pragma once
 // The geometry of the drawing of Mars as seen from Earth: the disc with a
 // grid of latitude circles and meridians on the hemisphere facing Earth,
-// tilted by the declination of Earth, and its outline. South is at the top, north at the bottom; the axis is drawn
-// vertical (the position angle is not applied) and longitudes are counted
-// from the central meridian, the vertical line through the centre.
+// tilted by the declination of Earth, and its outline. South is at the top, north at the bottom;
+// the axis is drawn vertical (the position angle is not applied) and longitudes are counted from
+// the central meridian, the vertical line through the centre.
 //
 // Geometry is in drawing units: x in screen pixels, y in units that are
 // multiplied by the flattening factor when a segment is drawn, so that the
@@ -24,12 +24,13 @@ namespace mars {
 
 // The working values of one drawing.
 struct DiscGeometry {
-  double radius = 0;       // R = 47.889 / earth_mars_distance, pixels (122.8 at 24 arc seconds)
-  double tilt = 0;         // D = earth_declination in radians (its sign picks the pole a meridian starts at)
-  double sin_tilt = 0;     // sin D
-  double cos_tilt = 0;     // cos D
-  double tilt_degrees = 0; // earth_declination as given, degrees (for the visibility test)
-  double flattening = 0;   // vertical scale applied to every drawn point
+  double radius = 0;  // R = 47.889 / earth_mars_distance, pixels (122.8 at 24 arc seconds)
+  double tilt =
+      0;  // D = earth_declination in radians (its sign picks the pole a meridian starts at)
+  double sin_tilt = 0;      // sin D
+  double cos_tilt = 0;      // cos D
+  double tilt_degrees = 0;  // earth_declination as given, degrees (for the visibility test)
+  double flattening = 0;    // vertical scale applied to every drawn point
 };
 
 // R, sin D and cos D from the results of the pass, and the flattening factor.
@@ -64,7 +65,8 @@ struct DiscSegment {
 
 // The curves of one family as traced, and the segments drawn along them.
 struct DiscFamily {
-  std::vector<double> curves;  // latitude (circles) or longitude (meridians) of every curve traced, degrees
+  std::vector<double>
+      curves;  // latitude (circles) or longitude (meridians) of every curve traced, degrees
   std::vector<DiscSegment> segments;
 };
 

@@ -33,7 +33,8 @@ std::string feature_at_meridian(double central_meridian, std::string previous_na
   // Every band is tested on its own; they do not overlap, so at most one matches.
   for (const FeatureBand& band : kFeatureBands) {
     const bool above_from = central_meridian >= band.from;
-    const bool below_to = band.includes_to ? central_meridian <= band.to : central_meridian < band.to;
+    const bool below_to =
+        band.includes_to ? central_meridian <= band.to : central_meridian < band.to;
     if (above_from && below_to) {
       name = band.name;
     }

@@ -6,7 +6,8 @@
 
 namespace mars {
 
-std::string print_feature_label(Console& console, double central_meridian, std::string feature_name) {
+std::string print_feature_label(Console& console, double central_meridian,
+                                std::string feature_name) {
   console.set_cursor(19, 1);
   console.print_line("      PROMINENT FEATURE AT MERIDIAN: ");
   std::string name = feature_at_meridian(central_meridian, std::move(feature_name));

@@ -28,12 +28,8 @@ struct ResultRow {
 };
 
 constexpr ResultRow kResultRows[] = {
-    {"Central meridian: ", 3, 2},
-    {"P.A. of axis:     ", 3, 2},
-    {"Decl. of Earth:   ", 3, 2},
-    {"Angular diameter: ", 3, 1},
-    {"Phase:            ", 3, 3},
-    {"Magnitude:        ", 3, 1},
+    {"Central meridian: ", 3, 2}, {"P.A. of axis:     ", 3, 2}, {"Decl. of Earth:   ", 3, 2},
+    {"Angular diameter: ", 3, 1}, {"Phase:            ", 3, 3}, {"Magnitude:        ", 3, 1},
 };
 
 }  // namespace

@@ -30,9 +30,9 @@ TEST(QuadrantArctangent, AgreesWithTheDirectionInEveryQuadrant) {
   const struct {
     double numerator, denominator;
   } kCases[] = {
-      {1, 2},   {2, 1},   {1, -2},  {2, -1},   {-1, -2}, {-2, -1}, {-1, 2},
-      {-2, 1},  {0, 1},   {0, -1},  {1e-300, -1}, {-1e-300, -1}, {5, 1e-300},
-      {5, -1e-300}, {-5, 1e-300}, {-5, -1e-300},
+      {1, 2},      {2, 1},       {1, -2},      {2, -1},       {-1, -2},     {-2, -1},
+      {-1, 2},     {-2, 1},      {0, 1},       {0, -1},       {1e-300, -1}, {-1e-300, -1},
+      {5, 1e-300}, {5, -1e-300}, {-5, 1e-300}, {-5, -1e-300},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << c.numerator << " / " << c.denominator);
@@ -43,7 +43,8 @@ TEST(QuadrantArctangent, AgreesWithTheDirectionInEveryQuadrant) {
     EXPECT_LE(radians, 3 * kTruePi / 2);
     // In degrees the factor 180/pi of the program is 1.1e-9 too large: up to
     // 3e-7 degrees at three quarter turns.
-    const double degrees = quadrant_arctangent(c.numerator, c.denominator, k.degrees_per_radian, 180);
+    const double degrees =
+        quadrant_arctangent(c.numerator, c.denominator, k.degrees_per_radian, 180);
     EXPECT_NEAR(turn_difference(degrees, exact * 180 / kTruePi, 360), 0, 3e-7);
   }
 }

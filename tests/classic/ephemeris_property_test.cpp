@@ -47,15 +47,33 @@ TEST(EphemerisProperty, EveryGridDateGivesFiniteResultsInRange) {
           ++count;
 
           const double all[] = {
-              t.julian_day_number, t.julian_day_fraction, d,
-              e.centuries_from_1900, e.sun_longitude, e.sun_earth_distance,
-              e.mars_helio_longitude, e.mars_helio_latitude, e.sun_mars_distance,
-              e.mars_geo_longitude, e.mars_geo_latitude, e.earth_mars_distance,
-              e.obliquity, e.mars_right_ascension, e.mars_declination,
-              e.centuries_from_2000, e.pole_right_ascension, e.pole_declination,
-              e.node_arc, e.prime_meridian_angle, e.central_meridian,
-              e.earth_declination, e.position_angle, e.phase,
-              e.phase_angle, e.magnitude, e.angular_diameter,
+              t.julian_day_number,
+              t.julian_day_fraction,
+              d,
+              e.centuries_from_1900,
+              e.sun_longitude,
+              e.sun_earth_distance,
+              e.mars_helio_longitude,
+              e.mars_helio_latitude,
+              e.sun_mars_distance,
+              e.mars_geo_longitude,
+              e.mars_geo_latitude,
+              e.earth_mars_distance,
+              e.obliquity,
+              e.mars_right_ascension,
+              e.mars_declination,
+              e.centuries_from_2000,
+              e.pole_right_ascension,
+              e.pole_declination,
+              e.node_arc,
+              e.prime_meridian_angle,
+              e.central_meridian,
+              e.earth_declination,
+              e.position_angle,
+              e.phase,
+              e.phase_angle,
+              e.magnitude,
+              e.angular_diameter,
           };
           const bool finite = std::all_of(std::begin(all), std::end(all),
                                           [](double v) { return std::isfinite(v); });
@@ -67,8 +85,7 @@ TEST(EphemerisProperty, EveryGridDateGivesFiniteResultsInRange) {
           if (!finite || !in_range) {
             ADD_FAILURE() << "year " << year << " month " << month << " day " << day << " hour "
                           << hour << ": d " << d << " CM " << e.central_meridian << " P "
-                          << e.position_angle << " DE " << e.earth_declination << " k "
-                          << e.phase;
+                          << e.position_angle << " DE " << e.earth_declination << " k " << e.phase;
             return;
           }
           max_phase = std::max(max_phase, e.phase);

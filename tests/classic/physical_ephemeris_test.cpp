@@ -29,7 +29,8 @@ RotationElements mars_rotation() {
 
 EphemerisResult ephemeris_at(double day_number) {
   const AngleConstants k = set_angle_constants();
-  return compute_physical_ephemeris(day_number, compute_positions(day_number, k), mars_rotation(), k);
+  return compute_physical_ephemeris(day_number, compute_positions(day_number, k), mars_rotation(),
+                                    k);
 }
 
 // The worked values, in degrees (computed with the program's own factor),
@@ -96,9 +97,9 @@ TEST(PhysicalEphemeris, FullDoublesOfTheWorkedDates) {
     double node_arc, prime_meridian, central_meridian, earth_declination, position_angle;
     double phase, phase_angle, magnitude, angular_diameter;
   } kCases[] = {
-      {"J2000.0", 0, 103.60492092463912, 172.90647562591852, 69.3015547012794,
-       -23.014128400464816, 351.61775961087233, 0.92649211955044342, 31.462249432651575,
-       1.0359121666254705, 5.0603264449942786},
+      {"J2000.0", 0, 103.60492092463912, 172.90647562591852, 69.3015547012794, -23.014128400464816,
+       351.61775961087233, 0.92649211955044342, 31.462249432651575, 1.0359121666254705,
+       5.0603264449942786},
       {"1990-11-27 0h UT", -3322.4993402777777, 206.03895122159597, -1165662.8400946748,
        171.12095410351685, -8.8947974579000189, 323.99136157845606, 0.99988812247067516,
        1.2120824424960606, -2.0227527055163126, 17.951447287887667},

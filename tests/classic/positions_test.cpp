@@ -41,9 +41,8 @@ TEST(Positions, WorkedValuesToThePrintedDigits) {
   const PrintedPositions kCases[] = {
       {"J2000.0", 0, 280.379725, 0.983266, 359.442672, -1.422286, 1.391252, 327.974715, -1.069735,
        1.849683, 23.439145, -29.471202, -13.181082},
-      {"1990-11-27 0h UT near opposition", day_number_1990_11_27(), kNotGiven, 0.986748,
-       kNotGiven, kNotGiven, 1.507976, 425.664363, kNotGiven, 0.521406, kNotGiven, 63.487766,
-       22.652356},
+      {"1990-11-27 0h UT near opposition", day_number_1990_11_27(), kNotGiven, 0.986748, kNotGiven,
+       kNotGiven, 1.507976, 425.664363, kNotGiven, 0.521406, kNotGiven, 63.487766, 22.652356},
       {"J1900.0", -36525, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven,
        kNotGiven, kNotGiven, 23.452200, kNotGiven, kNotGiven},
   };
@@ -57,14 +56,16 @@ TEST(Positions, WorkedValuesToThePrintedDigits) {
     } kColumns[] = {
         {"sun_longitude", p.sun_longitude, radians(c.sun_longitude), kHalfMicrodegree},
         {"sun_earth_distance", p.sun_earth_distance, c.sun_distance, 5e-7},
-        {"mars_helio_longitude", p.mars_helio_longitude, radians(c.helio_longitude), kHalfMicrodegree},
+        {"mars_helio_longitude", p.mars_helio_longitude, radians(c.helio_longitude),
+         kHalfMicrodegree},
         {"mars_helio_latitude", p.mars_helio_latitude, radians(c.helio_latitude), kHalfMicrodegree},
         {"sun_mars_distance", p.sun_mars_distance, c.sun_mars_distance, 5e-7},
         {"mars_geo_longitude", p.mars_geo_longitude, radians(c.geo_longitude), kHalfMicrodegree},
         {"mars_geo_latitude", p.mars_geo_latitude, radians(c.geo_latitude), kHalfMicrodegree},
         {"earth_mars_distance", p.earth_mars_distance, c.earth_mars_distance, 5e-7},
         {"obliquity", p.obliquity, radians(c.obliquity), kHalfMicrodegree},
-        {"mars_right_ascension", p.mars_right_ascension, radians(c.right_ascension), kHalfMicrodegree},
+        {"mars_right_ascension", p.mars_right_ascension, radians(c.right_ascension),
+         kHalfMicrodegree},
         {"mars_declination", p.mars_declination, radians(c.declination), kHalfMicrodegree},
     };
     for (const auto& col : kColumns) {
@@ -101,7 +102,8 @@ TEST(Positions, FullDoublesOfTheWorkedDates) {
     const char* name;
     double day_number;
     double sun_longitude, sun_distance, helio_longitude, helio_latitude, sun_mars_distance;
-    double geo_longitude, geo_latitude, earth_mars_distance, obliquity, right_ascension, declination;
+    double geo_longitude, geo_latitude, earth_mars_distance, obliquity, right_ascension,
+        declination;
   } kCases[] = {
       {"J2000.0", 0, 4.8935493513700408, 0.98326609394482334, 6.2734581020167957,
        -0.024823580161744779, 1.3912524050392683, 5.7242386327180919, -0.018670402260250945,

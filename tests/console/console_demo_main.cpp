@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "console/front_end.hpp"
 #include "base/program_error.hpp"
+#include "console/front_end.hpp"
 
 namespace {
 

@@ -49,18 +49,39 @@ std::string rows(const std::string& text, int first, int last) {
 TEST(BrailleCell, EachPixelLightsTheDotOfItsArea) {
   const struct {
     int mode;
-    int dx, dy;      // pixel within the cell
+    int dx, dy;  // pixel within the cell
     char32_t want;
   } kCases[] = {
       // Mode 9, 14 pixel rows: bands 0-2, 3-6, 7-9, 10-13.
-      {9, 0, 0, U'\u2801'},  {9, 3, 2, U'\u2801'},  {9, 0, 3, U'\u2802'},  {9, 2, 6, U'\u2802'},
-      {9, 1, 7, U'\u2804'},  {9, 3, 9, U'\u2804'},  {9, 0, 10, U'\u2840'}, {9, 3, 13, U'\u2840'},
-      {9, 4, 0, U'\u2808'},  {9, 7, 2, U'\u2808'},  {9, 5, 3, U'\u2810'},  {9, 6, 6, U'\u2810'},
-      {9, 4, 7, U'\u2820'},  {9, 7, 9, U'\u2820'},  {9, 4, 10, U'\u2880'}, {9, 7, 13, U'\u2880'},
+      {9, 0, 0, U'\u2801'},
+      {9, 3, 2, U'\u2801'},
+      {9, 0, 3, U'\u2802'},
+      {9, 2, 6, U'\u2802'},
+      {9, 1, 7, U'\u2804'},
+      {9, 3, 9, U'\u2804'},
+      {9, 0, 10, U'\u2840'},
+      {9, 3, 13, U'\u2840'},
+      {9, 4, 0, U'\u2808'},
+      {9, 7, 2, U'\u2808'},
+      {9, 5, 3, U'\u2810'},
+      {9, 6, 6, U'\u2810'},
+      {9, 4, 7, U'\u2820'},
+      {9, 7, 9, U'\u2820'},
+      {9, 4, 10, U'\u2880'},
+      {9, 7, 13, U'\u2880'},
       // Mode 2, 8 pixel rows: two a band.
-      {2, 0, 0, U'\u2801'},  {2, 3, 1, U'\u2801'},  {2, 0, 2, U'\u2802'},  {2, 0, 3, U'\u2802'},
-      {2, 2, 4, U'\u2804'},  {2, 1, 5, U'\u2804'},  {2, 0, 6, U'\u2840'},  {2, 3, 7, U'\u2840'},
-      {2, 4, 1, U'\u2808'},  {2, 7, 3, U'\u2810'},  {2, 5, 5, U'\u2820'},  {2, 6, 7, U'\u2880'},
+      {2, 0, 0, U'\u2801'},
+      {2, 3, 1, U'\u2801'},
+      {2, 0, 2, U'\u2802'},
+      {2, 0, 3, U'\u2802'},
+      {2, 2, 4, U'\u2804'},
+      {2, 1, 5, U'\u2804'},
+      {2, 0, 6, U'\u2840'},
+      {2, 3, 7, U'\u2840'},
+      {2, 4, 1, U'\u2808'},
+      {2, 7, 3, U'\u2810'},
+      {2, 5, 5, U'\u2820'},
+      {2, 6, 7, U'\u2880'},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + ", pixel " + std::to_string(c.dx) + "," +
@@ -100,11 +121,9 @@ TEST(BrailleCell, PictureOfABox) {
     top += "⠉";
     bottom += "⣀";
   }
-  EXPECT_EQ(rows(screen_text(s), 2, 7), "\n" +
-                                            pad + "⡏" + top + "⢹\n" +
-                                            pad + "⡇" + inner + "⢸\n" +
-                                            pad + "⡇" + inner + "⢸\n" +
-                                            pad + "⣇" + bottom + "⣸\n"
+  EXPECT_EQ(rows(screen_text(s), 2, 7), "\n" + pad + "⡏" + top + "⢹\n" + pad + "⡇" + inner + "⢸\n" +
+                                            pad + "⡇" + inner + "⢸\n" + pad + "⣇" + bottom +
+                                            "⣸\n"
                                             "\n");
 
   ScreenModel cga;
@@ -123,8 +142,7 @@ TEST(BrailleCell, ColourIsTheOneLitMostOftenTheHigherOnATie) {
       {4, 3, 2, 1, 4},  // more red than green
       {4, 1, 2, 3, 2},  // more green than red
       {4, 2, 2, 2, 4},  // a tie: the higher number
-      {2, 2, 7, 2, 7},
-      {15, 1, 1, 1, 15},
+      {2, 2, 7, 2, 7}, {15, 1, 1, 1, 15},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::to_string(c.first_colour) + " and " + std::to_string(c.second_colour));

@@ -51,10 +51,12 @@ std::string difference(const std::vector<std::pair<int, int>>& got,
     return "(" + std::to_string(p.first) + "," + std::to_string(p.second) + ")";
   };
   for (const auto& p : got) {
-    if (std::find(want.begin(), want.end(), p) == want.end() && shown++ < 8) out += " extra " + name(p);
+    if (std::find(want.begin(), want.end(), p) == want.end() && shown++ < 8)
+      out += " extra " + name(p);
   }
   for (const auto& p : want) {
-    if (std::find(got.begin(), got.end(), p) == got.end() && shown++ < 8) out += " missing " + name(p);
+    if (std::find(got.begin(), got.end(), p) == got.end() && shown++ < 8)
+      out += " missing " + name(p);
   }
   return out;
 }
@@ -104,40 +106,47 @@ TEST(DrawLine, EachEndRoundsToTheNearestPixelAndBothEndsAreSet) {
     const char* want;  // pixels 0..7 x 0..3 in colour 7
     const char* why;
   } kCases[] = {
-      {1.5, 1.4, 5.4, 1.6, "........\n"
-                           "..77....\n"
-                           "....77..\n"
-                           "........\n",
+      {1.5, 1.4, 5.4, 1.6,
+       "........\n"
+       "..77....\n"
+       "....77..\n"
+       "........\n",
        "a half rounds up, below a half rounds down"},
-      {0.49, 0.5, 0.49, 2.49, "........\n"
-                              "7.......\n"
-                              "7.......\n"
-                              "........\n",
+      {0.49, 0.5, 0.49, 2.49,
+       "........\n"
+       "7.......\n"
+       "7.......\n"
+       "........\n",
        "vertical, ends at 1 and 2"},
-      {6.6, 3.4, 1.2, 0.3, ".7......\n"
-                           "..77....\n"
-                           "....77..\n"
-                           "......77\n",
+      {6.6, 3.4, 1.2, 0.3,
+       ".7......\n"
+       "..77....\n"
+       "....77..\n"
+       "......77\n",
        "ends given right to left; halves on the way round up"},
-      {-0.5, 0.0, 0.4, 0.0, "7.......\n"
-                            "........\n"
-                            "........\n"
-                            "........\n",
+      {-0.5, 0.0, 0.4, 0.0,
+       "7.......\n"
+       "........\n"
+       "........\n"
+       "........\n",
        "-0.5 rounds up to 0"},
-      {-2.5, 3.0, -0.6, 3.0, "........\n"
-                             "........\n"
-                             "........\n"
-                             "........\n",
+      {-2.5, 3.0, -0.6, 3.0,
+       "........\n"
+       "........\n"
+       "........\n"
+       "........\n",
        "-2.5 and -0.6 round to -2 and -1: wholly left of the screen"},
-      {0.49999999999999994, 2.0, 3.0, 0.49999999999999994, "...7....\n"
-                                                           ".77.....\n"
-                                                           "7.......\n"
-                                                           "........\n",
+      {0.49999999999999994, 2.0, 3.0, 0.49999999999999994,
+       "...7....\n"
+       ".77.....\n"
+       "7.......\n"
+       "........\n",
        "the double just below a half rounds down (adding 0.5 would give 1)"},
-      {0, 0, 3, 3, "7.......\n"
-                   ".7......\n"
-                   "..7.....\n"
-                   "...7....\n",
+      {0, 0, 3, 3,
+       "7.......\n"
+       ".7......\n"
+       "..7.....\n"
+       "...7....\n",
        "diagonal"},
   };
   for (const auto& c : kCases) {
@@ -152,12 +161,12 @@ TEST(DrawLine, PixelsDoNotDependOnTheOrderOfTheEnds) {
   const struct {
     double x1, y1, x2, y2;
   } kLines[] = {
-      {0, 0, 2, 1},        {0, 0, 7, 2},      {10, 3, 1, 8},        {5.5, 5.5, 100.5, 40.5},
-      {-30, 10, 700, 20},  {639, 0, 0, 349},  {320, -500, 321, 900}, {12.5, 7.5, 3.5, 2.5},
+      {0, 0, 2, 1},       {0, 0, 7, 2},     {10, 3, 1, 8},         {5.5, 5.5, 100.5, 40.5},
+      {-30, 10, 700, 20}, {639, 0, 0, 349}, {320, -500, 321, 900}, {12.5, 7.5, 3.5, 2.5},
   };
   for (const auto& l : kLines) {
-    SCOPED_TRACE(std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " +
-                 std::to_string(l.x2) + "," + std::to_string(l.y2));
+    SCOPED_TRACE(std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " + std::to_string(l.x2) +
+                 "," + std::to_string(l.y2));
     ScreenModel forward;
     forward.draw_line(l.x1, l.y1, l.x2, l.y2);
     ScreenModel backward;
@@ -509,8 +518,8 @@ TEST(TextGrid, ALineEndOnRow25ScrollsTextAndPixelsUp) {
       s.set_cursor(row, 1);
       s.print_text("row" + std::to_string(row));
     }
-    s.draw_line(100, 0, 100, 0);                  // in text row 1: scrolls away
-    s.draw_line(200, 5 * h + 3, 201, 5 * h + 3);  // in text row 6
+    s.draw_line(100, 0, 100, 0);                    // in text row 1: scrolls away
+    s.draw_line(200, 5 * h + 3, 201, 5 * h + 3);    // in text row 6
     s.draw_line(300, 25 * h - 1, 300, 25 * h - 1);  // last pixel row
     EXPECT_EQ(s.scroll_count(), 0u);
     s.set_cursor(25, 10);
@@ -521,8 +530,8 @@ TEST(TextGrid, ALineEndOnRow25ScrollsTextAndPixelsUp) {
     EXPECT_EQ(grid_row(s, 1), "row2");
     EXPECT_EQ(grid_row(s, 24), "row25");
     EXPECT_EQ(grid_row(s, 25), "");
-    EXPECT_EQ(lit_pixels(s),
-              (std::vector<std::pair<int, int>>{{200, 4 * h + 3}, {201, 4 * h + 3}, {300, 24 * h - 1}}));
+    EXPECT_EQ(lit_pixels(s), (std::vector<std::pair<int, int>>{
+                                 {200, 4 * h + 3}, {201, 4 * h + 3}, {300, 24 * h - 1}}));
   }
 }
 

@@ -29,7 +29,6 @@ void MemoryConsole::draw_line(double x1, double y1, double x2, double y2) {
 void MemoryConsole::add_answer(std::string answer) { answers_.push_back(std::move(answer)); }
 std::size_t MemoryConsole::answers_left() const { return answers_.size(); }
 
-
 std::string MemoryConsole::row_text(int row) const {
   if (row < 1 || row > ScreenModel::kRows) throw ProgramError("Illegal function call");
   const ScreenModel& s = screen();
@@ -50,7 +49,9 @@ std::vector<std::string> MemoryConsole::screens() const {
 }
 
 const std::vector<MemoryConsole::DrawnLine>& MemoryConsole::lines() const { return lines_; }
-const std::vector<std::pair<int, int>>& MemoryConsole::colour_calls() const { return colour_calls_; }
+const std::vector<std::pair<int, int>>& MemoryConsole::colour_calls() const {
+  return colour_calls_;
+}
 const std::vector<int>& MemoryConsole::modes_set() const { return modes_set_; }
 
 void MemoryConsole::clear_logs() {

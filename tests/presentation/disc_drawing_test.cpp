@@ -72,7 +72,8 @@ TEST(DiscGrid, CurvesTracedForTheIntervals) {
 
 TEST(DiscGrid, IntervalsThatCannotAdvanceDrawNothingOfThatFamily) {
   const DiscGeometry g = make_disc_geometry(results_with(-8.9, 0.52), 0.73);
-  const double kSteps[] = {0, -0.0, -15, kNaN, 1e-300, 1e-15, -std::numeric_limits<double>::infinity()};
+  const double kSteps[] = {
+      0, -0.0, -15, kNaN, 1e-300, 1e-15, -std::numeric_limits<double>::infinity()};
   for (double step : kSteps) {
     SCOPED_TRACE(testing::Message() << "step " << step);
     EXPECT_FALSE(grid_interval_draws(120, step));
@@ -138,20 +139,22 @@ TEST(DiscGrid, LimbLongitudeOfALatitudeCircle) {
     double latitude;
     double limb;
   } kCases[] = {
-      {0, 30, -90},      // c = 0
-      {0.5, 1, -90},     // c * c below the near-equator limit
+      {0, 30, -90},   // c = 0
+      {0.5, 1, -90},  // c * c below the near-equator limit
       {20, 30, 180 / 3.14159265 * -std::acos(-std::tan(20 * kDegree) * std::tan(30 * kDegree))},
       {-20, 30, 180 / 3.14159265 * -std::acos(std::tan(20 * kDegree) * std::tan(30 * kDegree))},
-      {45, 60, -180},    // c <= -1: the whole circle faces Earth
-      {-45, 60, -180},   // c >= 1: the whole circle is behind the limb
+      {45, 60, -180},   // c <= -1: the whole circle faces Earth
+      {-45, 60, -180},  // c >= 1: the whole circle is behind the limb
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "declination " << c.declination << " latitude " << c.latitude);
+    SCOPED_TRACE(testing::Message()
+                 << "declination " << c.declination << " latitude " << c.latitude);
     const DiscGeometry g = make_disc_geometry(results_with(c.declination, 0.5), 0.73);
     const LatitudeCircleStart start = start_latitude_circle(g, c.latitude * kDegree);
     EXPECT_NEAR(start.limb_longitude_degrees, c.limb, 1e-6);
     // The limb point lies on the circle at that longitude.
-    const GridPoint p = project_grid_point(g, c.latitude * kDegree, start.limb_longitude_degrees * kDegree);
+    const GridPoint p =
+        project_grid_point(g, c.latitude * kDegree, start.limb_longitude_degrees * kDegree);
     EXPECT_NEAR(start.limb_point.x, p.x, 1e-9);
     EXPECT_NEAR(start.limb_point.y, p.y, 1e-9);
   }

@@ -1,5 +1,5 @@
-#include "presentation/feature_names.hpp"
 #include "presentation/labels.hpp"
+#include "presentation/feature_names.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,10 @@ TEST(FeatureLabel, BandsAndTheirBoundaries) {
     double central_meridian;
     const char* name;
   } kCases[] = {
-      {0, kMeridiani},         {19.99, kMeridiani},    {20, kMargaritifer}, {49.999, kMargaritifer},
-      {50, kSolis},            {109.999, kSolis},      {110, kSerenum},     {159.999, kSerenum},
-      {160, kCimmerium},       {171.12, kCimmerium},   {259.999, kCimmerium}, {260, kHellas},
-      {319.999, kHellas},      {320, kMeridiani},      {359.999, kMeridiani}, {360, kMeridiani},
+      {0, kMeridiani},    {19.99, kMeridiani},  {20, kMargaritifer},   {49.999, kMargaritifer},
+      {50, kSolis},       {109.999, kSolis},    {110, kSerenum},       {159.999, kSerenum},
+      {160, kCimmerium},  {171.12, kCimmerium}, {259.999, kCimmerium}, {260, kHellas},
+      {319.999, kHellas}, {320, kMeridiani},    {359.999, kMeridiani}, {360, kMeridiani},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << "central meridian " << c.central_meridian);

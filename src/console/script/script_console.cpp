@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "console/script/script_console.hpp"
-#include "console/line_input.hpp"
 #include "base/program_error.hpp"
+#include "console/line_input.hpp"
 #include "console/screen_console.hpp"
 #include "console/screen_frame.hpp"
+#include "console/script/script_console.hpp"
 
 namespace mars {
 namespace {
@@ -75,8 +75,8 @@ class ScriptConsole : public ScreenConsole {
     }
   }
 
-  std::FILE* in_;   // answers, not owned
-  std::FILE* out_;  // screens, not owned
+  std::FILE* in_;          // answers, not owned
+  std::FILE* out_;         // screens, not owned
   int write_error_ = 0;    // errno of the first failed write, 0 for none
   bool finished_ = false;  // the last screen has been printed
 };

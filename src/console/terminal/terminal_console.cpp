@@ -25,11 +25,11 @@
 #include <utility>
 #include <vector>
 
-#include "console/terminal/terminal_console.hpp"
-#include "console/line_editor.hpp"
 #include "base/program_error.hpp"
+#include "console/line_editor.hpp"
 #include "console/screen_console.hpp"
 #include "console/screen_frame.hpp"
+#include "console/terminal/terminal_console.hpp"
 #include "console/terminal/terminal_keys.hpp"
 #include "console/terminal/terminal_screen.hpp"
 
@@ -88,20 +88,37 @@ class TerminalConsole : public ScreenConsole {
       if (too_small() && !(key.kind == TerminalKey::Kind::function && key.code == KEY_RESIZE)) {
         // Keys typed while the screen cannot be seen are dropped, not
         // answered blind.
-        if (key.kind == TerminalKey::Kind::character && key.code == 3) throw ProgramEnd{128 + SIGINT};
+        if (key.kind == TerminalKey::Kind::character && key.code == 3)
+          throw ProgramEnd{128 + SIGINT};
         continue;
       }
       if (key.kind == TerminalKey::Kind::function) {
         switch (key.code) {
-          case KEY_RESIZE: terminal_->repaint_all(); break;
-          case KEY_BACKSPACE: editor.apply(EditKey::backspace); break;
-          case KEY_DC: editor.apply(EditKey::delete_forward); break;
-          case KEY_LEFT: editor.apply(EditKey::left); break;
-          case KEY_RIGHT: editor.apply(EditKey::right); break;
-          case KEY_HOME: editor.apply(EditKey::home); break;
-          case KEY_END: editor.apply(EditKey::end); break;
-          case KEY_ENTER: return editor.text;
-          default: break;
+          case KEY_RESIZE:
+            terminal_->repaint_all();
+            break;
+          case KEY_BACKSPACE:
+            editor.apply(EditKey::backspace);
+            break;
+          case KEY_DC:
+            editor.apply(EditKey::delete_forward);
+            break;
+          case KEY_LEFT:
+            editor.apply(EditKey::left);
+            break;
+          case KEY_RIGHT:
+            editor.apply(EditKey::right);
+            break;
+          case KEY_HOME:
+            editor.apply(EditKey::home);
+            break;
+          case KEY_END:
+            editor.apply(EditKey::end);
+            break;
+          case KEY_ENTER:
+            return editor.text;
+          default:
+            break;
         }
       } else if (key.code == '\r' || key.code == '\n') {
         return editor.text;
@@ -118,7 +135,8 @@ class TerminalConsole : public ScreenConsole {
       } else if (key.code == 26) {  // Ctrl-Z: curses leaves the screen, stops, and comes back
         std::raise(SIGTSTP);
         terminal_->repaint_all();
-      } else if (const auto byte = typed_byte(static_cast<char32_t>(key.code), terminal_->glyphs())) {
+      } else if (const auto byte =
+                     typed_byte(static_cast<char32_t>(key.code), terminal_->glyphs())) {
         editor.insert(*byte);
       }
       show(editor);
@@ -156,9 +174,8 @@ class TerminalConsole : public ScreenConsole {
     const std::string codeset = nl_langinfo(CODESET);
     const bool utf8 = codeset == "UTF-8" || codeset == "utf8";
     try {
-      terminal_ = std::make_unique<TerminalScreen>(nullptr, stdout, stdin,
-                                                   utf8 ? GlyphSet::unicode : GlyphSet::ascii,
-                                                   kKeyTimeoutMs);
+      terminal_ = std::make_unique<TerminalScreen>(
+          nullptr, stdout, stdin, utf8 ? GlyphSet::unicode : GlyphSet::ascii, kKeyTimeoutMs);
     } catch (const ProgramError& e) {
       open_error_ = e.what();
       return;
@@ -210,10 +227,10 @@ class TerminalConsole : public ScreenConsole {
                      std::max(cursor_row - row_shift, 1), cursor_column);
   }
 
-  std::vector<std::function<void()>> undo_;  // restore steps, run last first
+  std::vector<std::function<void()>> undo_;   // restore steps, run last first
   std::unique_ptr<TerminalScreen> terminal_;  // curses on standard output, null once ended
-  std::string open_error_;                   // why the terminal cannot be used, if so
-  bool started_ = false;                     // a display mode has been set once
+  std::string open_error_;                    // why the terminal cannot be used, if so
+  bool started_ = false;                      // a display mode has been set once
 };
 
 }  // namespace

@@ -34,11 +34,16 @@ int escape_sequence_key(std::u32string_view sequence) {
   if (last != U'~') {
     if (!middle.empty() && middle != U"1") return 0;
     switch (last) {
-      case U'D': return KEY_LEFT;
-      case U'C': return KEY_RIGHT;
-      case U'H': return KEY_HOME;
-      case U'F': return KEY_END;
-      default: return 0;
+      case U'D':
+        return KEY_LEFT;
+      case U'C':
+        return KEY_RIGHT;
+      case U'H':
+        return KEY_HOME;
+      case U'F':
+        return KEY_END;
+      default:
+        return 0;
     }
   }
   if (sequence[0] != U'[') return 0;

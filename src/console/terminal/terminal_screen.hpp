@@ -80,7 +80,7 @@ class TerminalScreen {
   struct screen* screen_ = nullptr;
   std::FILE* in_ = nullptr;
   int key_timeout_ms_ = 0;
-  int empty_reads_ = 0;         // waits in a row that ended early with no key
+  int empty_reads_ = 0;  // waits in a row that ended early with no key
   GlyphSet glyphs_;
   bool has_colours_ = false;    // terminfo says the terminal has colours
   int colours_ = 0;             // colours the terminal has (8, 16, 256...)

@@ -81,7 +81,9 @@ TEST(ScriptFrontEnd, AWholeRunPrintsItsScreenAtTheEnd) {
 
 TEST(ScriptFrontEnd, NoEscapeSequenceOrTrailingBlankIsPrinted) {
   // An answer full of terminal commands and trailing blanks.
-  const ProcessResult r = run_demo("\x1b]2;title\x07\x1b[2J\x9b" "31m   \n1,2\nN\n");
+  const ProcessResult r = run_demo(
+      "\x1b]2;title\x07\x1b[2J\x9b"
+      "31m   \n1,2\nN\n");
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(r.out.find('\x07'), std::string::npos);
@@ -133,9 +135,9 @@ TEST(ScriptFrontEnd, RedoFromStartIsEchoedToo) {
   const ProcessResult r = run_demo("a,b\nMars\n1\n1,2\nN\n");
   EXPECT_EQ(r.exit_status, 0);
   const auto rows = screens_of(r.out).at(0);
-  const std::vector<std::string> want = {"NAME? a,b", "Redo from start", "NAME? Mars",
+  const std::vector<std::string> want = {"NAME? a,b",      "Redo from start", "NAME? Mars",
                                          "TWO NUMBERS? 1", "Redo from start", "TWO NUMBERS? 1,2",
-                                         "NAME=[Mars]", "SUM=3", "CLEAR (Y/N)? N"};
+                                         "NAME=[Mars]",    "SUM=3",           "CLEAR (Y/N)? N"};
   // The screen scrolled up as the rows came: they end on row 24.
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[24], "");

@@ -23,8 +23,8 @@ namespace {
 
 using test::TmuxSession;
 
-#define SKIP_WITHOUT_TMUX()                                             \
-  do {                                                                  \
+#define SKIP_WITHOUT_TMUX()                                                 \
+  do {                                                                      \
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed"; \
   } while (false)
 
@@ -109,13 +109,13 @@ TEST(TerminalFrontEnd, TypingAndEditingKeys) {
     ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
     t.type("Mrs");
     t.send_keys({"Left", "Left"});
-    t.type("a");             // Ma|rs
+    t.type("a");  // Ma|rs
     t.send_keys({"End"});
-    t.type("xy");            // Marsxy|
+    t.type("xy");             // Marsxy|
     t.send_keys({"BSpace"});  // Marsx|
     ASSERT_TRUE(t.wait_for_text("NAME? Marsx")) << t.last_screen();
-    t.send_keys({"BSpace", "Home", "DC"});  // |ars
-    t.type("M");                            // M|ars
+    t.send_keys({"BSpace", "Home", "DC"});              // |ars
+    t.type("M");                                        // M|ars
     t.send_keys({"Right", "Right", "Right", "Right"});  // Mars| (one Right too many)
     t.type("\u00e4");  // a letter of the screen's character set is typed as its glyph
     ASSERT_TRUE(t.wait_for_text("NAME? Mars\u00e4")) << t.last_screen();

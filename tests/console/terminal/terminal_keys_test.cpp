@@ -26,7 +26,8 @@ TEST(TypedByte, GlyphsBecomeTheirBytesButNeverALineBreakOrAnEndOfFile) {
       {U'\u00C4', GlyphSet::unicode, 0x8E, "a letter of code page 437"},
       {U'\u03C0', GlyphSet::unicode, 0xE3, "a Greek letter of code page 437"},
       {U'\u2302', GlyphSet::unicode, 0x7F, "the glyph of byte 127"},
-      {U'\u266A', GlyphSet::unicode, std::nullopt, "the glyph of CR would break the line in the file"},
+      {U'\u266A', GlyphSet::unicode, std::nullopt,
+       "the glyph of CR would break the line in the file"},
       {U'\u25D9', GlyphSet::unicode, std::nullopt, "the glyph of LF"},
       {U'\u2192', GlyphSet::unicode, std::nullopt, "the glyph of Ctrl-Z would end the file"},
       {U'\u263A', GlyphSet::unicode, std::nullopt, "the glyph of byte 1"},
@@ -48,13 +49,13 @@ TEST(EscapeSequence, EditingKeysAreRecognisedAndTheRestDropped) {
     std::u32string after_escape;
     int key;  // 0: dropped whole
   } kCases[] = {
-      {U"[D", KEY_LEFT},    {U"[C", KEY_RIGHT},   {U"OD", KEY_LEFT},    {U"OC", KEY_RIGHT},
-      {U"[H", KEY_HOME},    {U"[F", KEY_END},     {U"OH", KEY_HOME},    {U"OF", KEY_END},
-      {U"[1~", KEY_HOME},   {U"[7~", KEY_HOME},   {U"[4~", KEY_END},    {U"[8~", KEY_END},
-      {U"[3~", KEY_DC},     {U"[1D", KEY_LEFT},
-      {U"[A", 0},           {U"[B", 0},           {U"[1;5D", 0},        {U"[3;2~", 0},
-      {U"[2~", 0},          {U"[15~", 0},         {U"[200~", 0},        {U"Op", 0},
-      {U"Oj", 0},           {U"x", 0},            {U"[?1;2c", 0},
+      {U"[D", KEY_LEFT},  {U"[C", KEY_RIGHT}, {U"OD", KEY_LEFT}, {U"OC", KEY_RIGHT},
+      {U"[H", KEY_HOME},  {U"[F", KEY_END},   {U"OH", KEY_HOME}, {U"OF", KEY_END},
+      {U"[1~", KEY_HOME}, {U"[7~", KEY_HOME}, {U"[4~", KEY_END}, {U"[8~", KEY_END},
+      {U"[3~", KEY_DC},   {U"[1D", KEY_LEFT}, {U"[A", 0},        {U"[B", 0},
+      {U"[1;5D", 0},      {U"[3;2~", 0},      {U"[2~", 0},       {U"[15~", 0},
+      {U"[200~", 0},      {U"Op", 0},         {U"Oj", 0},        {U"x", 0},
+      {U"[?1;2c", 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.after_escape.begin(), c.after_escape.end()));

@@ -83,7 +83,9 @@ TEST_F(PaintedBytes, TheMetaKeyModeOfTheTerminalIsLeftAlone) {
 TEST_F(PaintedBytes, ControlBytesOfATextArriveAsGlyphs) {
   open(GlyphSet::unicode);
   ScreenModel s;
-  s.print_text("\x1b]2;pwned\x07\x1b[5i\x9b" "6n");
+  s.print_text(
+      "\x1b]2;pwned\x07\x1b[5i\x9b"
+      "6n");
   screen_->paint(render_frame(s, GlyphSet::unicode), true, 2, 1);
   const std::string bytes = taken();
   EXPECT_NE(bytes.find("←]2;pwned•←[5i¢6n"), std::string::npos) << bytes;
