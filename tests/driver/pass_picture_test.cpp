@@ -35,10 +35,8 @@ std::string pass_screen(bool ega_available, const char* flattening) {
   FixedClock clock("12-24-2026", "17:00:00");
   ProgramState state;
   state.display_mode = select_display_mode(console, state.display_mode);
-  state.settings.et_minus_ut_text = "57";
-  state.settings.time_zone_text = "0";
-  state.settings.latitude_step_text = state.settings.longitude_step_text = "15";
-  state.settings.flattening_text = flattening;
+  // Only the ET - UT text is read by a pass; the other settings are numbers.
+  state.settings.et_minus_ut_text = std::string("57");
   state.settings.latitude_step_degrees = state.settings.longitude_step_degrees = 15;
   state.settings.flattening = std::stod(flattening);
   run_pass(state, console, clock);
