@@ -11,33 +11,47 @@ FUZZTIME ?= 60
 SOURCE   := $(dir $(abspath $(lastword $(MAKEFILE_LIST))))
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: all build run test test-plain test-asan bench fuzz clean
+.PHONY: all build run deps test test-plain test-asan bench fuzz clean
 
 all: build
 
+# Extra CMake options, e.g. CMAKE_FLAGS=-DMARS_WERROR=ON (CI sets it).
+CMAKE_FLAGS ?=
+
+# The first configuration of the build tree builds no tests, so that `make run`
+# needs neither GoogleTest nor the test tools; `make test` turns them on.
 $(BUILD)/CMakeCache.txt:
-	cmake -S $(SOURCE) -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(SOURCE)tools/install-deps.sh run
+	cmake -S $(SOURCE) -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARS_TESTS=OFF $(CMAKE_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Builds the interactive program alone and starts it in the caller's folder.
+run: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target mars-ephemeris
 	$(BUILD)/src/driver/mars-ephemeris
 
 test: test-plain test-asan
 
-test-plain: build
+deps:
+	$(SOURCE)tools/install-deps.sh
+
+test-plain: deps $(BUILD)/CMakeCache.txt
+	cmake -S $(SOURCE) -B $(BUILD) -DMARS_TESTS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 $(ASAN)/CMakeCache.txt:
-	cmake -S $(SOURCE) -B $(ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMARS_SANITIZE=ON
+	cmake -S $(SOURCE) -B $(ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMARS_SANITIZE=ON $(CMAKE_FLAGS)
 
-test-asan: $(ASAN)/CMakeCache.txt
+test-asan: deps $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
 $(RELEASE)/CMakeCache.txt:
+	$(SOURCE)tools/install-deps.sh
 	cmake -S $(SOURCE) -B $(RELEASE) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMARS_TESTS=OFF -DMARS_BENCH=ON
 
 bench: $(RELEASE)/CMakeCache.txt
@@ -45,6 +59,7 @@ bench: $(RELEASE)/CMakeCache.txt
 	@for b in $(RELEASE)/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
 
 $(FUZZDIR)/CMakeCache.txt:
+	$(SOURCE)tools/install-deps.sh
 	CXX=clang++ cmake -S $(SOURCE) -B $(FUZZDIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DMARS_TESTS=OFF -DMARS_FUZZ=ON
 

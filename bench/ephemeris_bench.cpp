@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ephemeris/angle_constants.hpp"
-#include "ephemeris/fixed_data_list.hpp"
-#include "ephemeris/physical_ephemeris.hpp"
-#include "ephemeris/positions.hpp"
+#include "classic/angle_constants.hpp"
+#include "classic/fixed_data_list.hpp"
+#include "classic/physical_ephemeris.hpp"
+#include "classic/positions.hpp"
 #include "time/julian_date.hpp"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "console/memory_console.hpp"
+#include "doubles/fixed_clock.hpp"
+#include "doubles/memory_console.hpp"
 #include "driver/program.hpp"
-#include "time/clock.hpp"
 
 namespace {
 

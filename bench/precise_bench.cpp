@@ -65,7 +65,8 @@ void BM_HorizontalPlace(benchmark::State& bench) {
   const mars::PreciseEphemeris e = *mars::compute_precise_ephemeris(model, 2452878.5, 0.3, 64.2);
   const mars::ObserverSite site{48.85, 2.35, 35.0};
   for (auto _ : bench) {
-    std::optional<mars::HorizontalPlace> h = mars::compute_horizontal_place(e.apparent, site, 2452878.5, 0.3);
+    std::optional<mars::HorizontalPlace> h =
+        mars::compute_horizontal_place(e.apparent, site, 2452878.5, 0.3);
     benchmark::DoNotOptimize(h);
   }
 }

@@ -17,7 +17,7 @@
 
 #include "console/screen_frame.hpp"
 #include "console/screen_model.hpp"
-#include "console/terminal_screen.hpp"
+#include "console/terminal/terminal_screen.hpp"
 
 namespace {
 
@@ -85,9 +85,10 @@ mars::ScreenModel full_screen() {
     s.set_colours(colours[row % 3], 0);
     std::string text;
     for (int column = 0; column < mars::ScreenModel::kColumns; ++column) {
-      text.push_back(static_cast<char>(33 + (row * 7 + column) % 200));  // printable ASCII and bytes above 127
+      text.push_back(
+          static_cast<char>(33 + (row * 7 + column) % 200));  // printable ASCII and bytes above 127
     }
-    s.print_text(text, false);
+    s.print_text(text);
   }
   return s;
 }

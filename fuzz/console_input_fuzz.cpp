@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/program_error.hpp"
+#include "base/text_to_number.hpp"
 #include "console/line_input.hpp"
-#include "console/memory_console.hpp"
-#include "console/program_error.hpp"
-#include "console/text_to_number.hpp"
+#include "doubles/memory_console.hpp"
 
 namespace mars {
 namespace {
@@ -86,8 +86,8 @@ void check_number_answer(std::string_view line, std::size_t count) {
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = line.find(',', start);
-    fields.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                        : comma - start));
+    fields.push_back(line.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
@@ -120,7 +120,8 @@ void check_questions(const std::string& line, std::size_t count) {
   const std::string answer = console.input_text("Q");
   const auto direct_text = parse_text_answer(cut);
   check(answer == (direct_text ? *direct_text : "fallback"), "input_text differs from its rule");
-  check(console.answers_left() == (direct_text ? 1u : 0u), "input_text read a wrong number of lines");
+  check(console.answers_left() == (direct_text ? 1u : 0u),
+        "input_text read a wrong number of lines");
   if (direct_text) console.input_text("");  // takes the unused fallback
 
   std::string ones = "1";
@@ -132,7 +133,8 @@ void check_questions(const std::string& line, std::size_t count) {
   const auto direct = parse_number_answer(cut, count);
   check(console.answers_left() == (direct ? 1u : 0u), "input_numbers read a wrong number of lines");
   if (direct) {
-    for (std::size_t i = 0; i < count; ++i) check(same_number(got[i], (*direct)[i]), "input_numbers differs");
+    for (std::size_t i = 0; i < count; ++i)
+      check(same_number(got[i], (*direct)[i]), "input_numbers differs");
     console.input_numbers("", count);
   }
 }

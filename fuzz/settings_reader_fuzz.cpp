@@ -39,8 +39,7 @@ bool same(const std::optional<Settings>& a, const std::optional<Settings>& b) {
   if (a.has_value() != b.has_value()) return false;
   if (!a) return true;
   return a->header_line == b->header_line && a->et_minus_ut_text == b->et_minus_ut_text &&
-         a->time_zone_text == b->time_zone_text &&
-         a->latitude_step_text == b->latitude_step_text &&
+         a->time_zone_text == b->time_zone_text && a->latitude_step_text == b->latitude_step_text &&
          a->longitude_step_text == b->longitude_step_text &&
          a->flattening_text == b->flattening_text;
 }
@@ -67,9 +66,9 @@ class CountingSource : public ByteSource {
 void check_item(const std::string& item) {
   check(item.size() <= mars::kMaxItemLength);
   check(item.find_first_of(std::string_view("\r\n\x1a", 3)) == std::string::npos);
-  const bool quoted_only = item.find(',') != std::string::npos ||
-                           (!item.empty() && (item.front() == ' ' || item.front() == '\t' ||
-                                              item.back() == ' '));
+  const bool quoted_only =
+      item.find(',') != std::string::npos ||
+      (!item.empty() && (item.front() == ' ' || item.front() == '\t' || item.back() == ' '));
   if (quoted_only) check(item.find('"') == std::string::npos);
 }
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "base/text_to_number.hpp"
 #include "config/settings_reader.hpp"
-#include "console/text_to_number.hpp"
 
 namespace mars {
 namespace {
@@ -19,38 +19,27 @@ std::optional<Settings> read_settings_file(Console& console, SettingsFolder& fol
   try {
     const std::unique_ptr<FileByteSource> file = folder.open_for_reading(kReadName);
     if (!file) return std::nullopt;
-    SettingsReader reader(*file);
-    Settings settings;
-    std::optional<std::string> header = reader.read_line();
-    if (!header) return std::nullopt;
-    settings.header_line = std::move(*header);
-    console.print_text("Data read from Mars.Cfg, " + settings.header_line, true);
-    for (std::string* field : {&settings.et_minus_ut_text, &settings.time_zone_text,
-                               &settings.latitude_step_text, &settings.longitude_step_text,
-                               &settings.flattening_text}) {
-      std::optional<std::string> item = reader.read_item();
-      if (!item) return std::nullopt;
-      *field = std::move(*item);
-    }
-    return settings;  // the file is closed here
+    return read_settings(*file, [&](const std::string& header) {
+      console.print_line("Data read from Mars.Cfg, " + header);
+    });  // the file is closed here
   } catch (const SettingsReadError&) {
     return std::nullopt;
   }
 }
 
 void show_settings(Console& console, const Settings& s) {
-  console.print_text("", true);
-  console.print_text("Ephemeris Time - Universal Time ", true);
-  console.print_text("Enter difference in seconds = " + s.et_minus_ut_text, true);
-  console.print_text("", true);
-  console.print_text("Time Zone (EDT = 4, EST = 5)", true);
-  console.print_text("Enter Time Zone = " + s.time_zone_text, true);
-  console.print_text("", true);
-  console.print_text("Latitude Grid Interval = " + s.latitude_step_text, true);
-  console.print_text("Longitude Grid Interval = " + s.longitude_step_text, true);
-  console.print_text("", true);
-  console.print_text("Flattening Factor = (EGA ~ .71, CGA ~ .41) = " + s.flattening_text, true);
-  console.print_text("", true);
+  console.print_line();
+  console.print_line("Ephemeris Time - Universal Time ");
+  console.print_line("Enter difference in seconds = " + s.et_minus_ut_text);
+  console.print_line();
+  console.print_line("Time Zone (EDT = 4, EST = 5)");
+  console.print_line("Enter Time Zone = " + s.time_zone_text);
+  console.print_line();
+  console.print_line("Latitude Grid Interval = " + s.latitude_step_text);
+  console.print_line("Longitude Grid Interval = " + s.longitude_step_text);
+  console.print_line();
+  console.print_line("Flattening Factor = (EGA ~ .71, CGA ~ .41) = " + s.flattening_text);
+  console.print_line();
 }
 
 // Asks one question; the empty answer takes `fallback`.
@@ -63,20 +52,21 @@ std::string ask_with_default(Console& console, std::string_view prompt, std::str
 }  // namespace
 
 void run_settings_dialogue(Console& console, SettingsFolder& folder, bool cga_fallback) {
-  console.print_text("", true);
+  console.print_line();
   // Opened before the first question, so a file that cannot be written
   // stops the program before anything is asked.
   FileReplacement file = folder.begin_replacement(kSettingsFileName);
   file.write_line(kHeaderWritten);
-  console.print_text("Ephemeris Time - Universal Time (1990 value 57 seconds)", true);
+  console.print_line("Ephemeris Time - Universal Time (1990 value 57 seconds)");
   file.write_line(ask_with_default(console, "Enter difference in seconds ", ".57"));
-  console.print_text("Time Zone (EDT = 4, EST = 5)", true);
+  console.print_line("Time Zone (EDT = 4, EST = 5)");
   file.write_line(ask_with_default(console, "Enter Time Zone", "5"));
   file.write_line(ask_with_default(console, "Latitude Grid Interval", "15"));
   file.write_line(ask_with_default(console, "Longitude Grid Interval ", "15"));
-  console.print_text("", true);
-  file.write_line(ask_with_default(console, "Flattening Factor (Try for EGA Screen .73, CGA .41) = ",
-                                   cga_fallback ? ".41" : ".73"));
+  console.print_line();
+  file.write_line(ask_with_default(
+      console,
+      "Flattening Factor (Try for EGA Screen .73, CGA .41) = ", cga_fallback ? ".41" : ".73"));
   file.commit();
   console.clear_screen();
 }
@@ -86,7 +76,7 @@ std::optional<Settings> load_settings(Console& console, SettingsFolder& folder, 
   std::optional<Settings> read = read_settings_file(console, folder);
   if (!read) {
     console.clear_screen();
-    console.print_text("     Mars.Cfg not found, or corrupt, enter data for new .cfg file", true);
+    console.print_line("     Mars.Cfg not found, or corrupt, enter data for new .cfg file");
     run_settings_dialogue(console, folder, cga_fallback);
     return std::nullopt;
   }

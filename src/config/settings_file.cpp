@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/program_error.hpp"
+#include "base/program_error.hpp"
 
 namespace mars {
 namespace {
@@ -74,7 +74,10 @@ int FileByteSource::next() {
 
 FileReplacement::FileReplacement(int fd, std::filesystem::path temporary,
                                  std::filesystem::path target, std::string name)
-    : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)), name_(std::move(name)) {}
+    : fd_(fd),
+      temporary_(std::move(temporary)),
+      target_(std::move(target)),
+      name_(std::move(name)) {}
 
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
@@ -123,12 +126,14 @@ void FileReplacement::commit() {
   if (::close(fd) != 0) fail(errno);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
   temporary_.clear();
-  sync_directory(target_.parent_path().empty() ? std::filesystem::path(".") : target_.parent_path());
+  sync_directory(target_.parent_path().empty() ? std::filesystem::path(".")
+                                               : target_.parent_path());
 }
 
 // SettingsFolder ----------------------------------------------------------
 
-SettingsFolder::SettingsFolder(std::filesystem::path directory) : directory_(std::move(directory)) {}
+SettingsFolder::SettingsFolder(std::filesystem::path directory)
+    : directory_(std::move(directory)) {}
 
 std::optional<std::string> SettingsFolder::find_entry(std::string_view name) const {
   DIR* listing = ::opendir(directory_.c_str());
@@ -166,7 +171,8 @@ std::unique_ptr<FileByteSource> SettingsFolder::open_for_reading(std::string_vie
   const std::optional<std::string> entry = find_entry(name);
   if (!entry) return nullptr;
   // Non-blocking, so that a pipe of that name cannot hang the open.
-  const int fd = ::open((directory_ / *entry).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd =
+      ::open((directory_ / *entry).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat status;
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -192,7 +198,8 @@ FileReplacement SettingsFolder::begin_replacement(std::string_view name) const {
   const std::string stem = "." + entry + "." + std::to_string(::getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::filesystem::path temporary = directory_ / (stem + std::to_string(attempt) + ".tmp");
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd >= 0) return FileReplacement(fd, std::move(temporary), target, entry);
     if (errno != EEXIST) throw ProgramError(write_failure(entry, errno));
   }

@@ -71,7 +71,6 @@ class FileReplacement {
   // old file is then intact and the temporary file removed.
   void commit();
 
-  const std::filesystem::path& target() const { return target_; }
   const std::filesystem::path& temporary() const { return temporary_; }
 
  private:
@@ -90,7 +89,6 @@ class FileReplacement {
 class SettingsFolder {
  public:
   explicit SettingsFolder(std::filesystem::path directory = ".");
-  const std::filesystem::path& directory() const { return directory_; }
 
   // The name of the entry that equals `name` without regard to ASCII case,
   // chosen as described above; nullopt when there is none. When the folder

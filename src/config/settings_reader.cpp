@@ -103,14 +103,16 @@ std::optional<std::string> SettingsReader::read_item() {
   return trim_unquoted(item);
 }
 
-std::optional<Settings> read_settings(ByteSource& source) {
+std::optional<Settings> read_settings(
+    ByteSource& source, const std::function<void(const std::string& header)>& on_header) {
   SettingsReader reader(source);
   Settings settings;
   std::optional<std::string> header = reader.read_line();
   if (!header) return std::nullopt;
   settings.header_line = std::move(*header);
+  if (on_header) on_header(settings.header_line);
   const std::array<std::string*, 5> items = {
-      &settings.et_minus_ut_text,   &settings.time_zone_text,  &settings.latitude_step_text,
+      &settings.et_minus_ut_text,    &settings.time_zone_text,  &settings.latitude_step_text,
       &settings.longitude_step_text, &settings.flattening_text,
   };
   for (std::string* field : items) {

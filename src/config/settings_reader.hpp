@@ -31,6 +31,7 @@
 //    trimmed afterwards.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -85,20 +86,23 @@ class SettingsReader {
   std::optional<std::string> read_item();
 
  private:
-  int next();                 // the next byte, with Ctrl-Z as the end and lone LFs kept
-  int next_in_item();         // the same with lone LFs dropped
-  void skip_lf_after_cr();    // consumes an LF that follows a CR just read
+  int next();               // the next byte, with Ctrl-Z as the end and lone LFs kept
+  int next_in_item();       // the same with lone LFs dropped
+  void skip_lf_after_cr();  // consumes an LF that follows a CR just read
   void push_back(int byte) { pending_ = byte; }
 
   ByteSource& source_;
-  int pending_ = kNone;       // a byte read ahead and not yet used
-  bool ended_ = false;        // the end (or a Ctrl-Z) has been seen
+  int pending_ = kNone;  // a byte read ahead and not yet used
+  bool ended_ = false;   // the end (or a Ctrl-Z) has been seen
   static constexpr int kNone = -2;
 };
 
 // The header and the five item texts of a settings file, read by the rules
 // above; the numbers of the result are left 0. nullopt when the file ends too
 // soon. Lines after the sixth are not read. May throw SettingsReadError.
-std::optional<Settings> read_settings(ByteSource& source);
+// `on_header`, when given, receives the header as soon as it has been read,
+// before the items (the dialogue shows it at once).
+std::optional<Settings> read_settings(
+    ByteSource& source, const std::function<void(const std::string& header)>& on_header = {});
 
 }  // namespace mars

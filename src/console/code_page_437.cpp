@@ -46,7 +46,9 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 // (shown as a blank) is left out so that a typed blank is always byte 32.
 constexpr std::array<std::pair<char32_t, unsigned char>, 255> make_reverse() {
   std::array<std::pair<char32_t, unsigned char>, 255> r{};
-  for (int i = 1; i < 256; ++i) r[static_cast<std::size_t>(i - 1)] = {kGlyphs[static_cast<std::size_t>(i)], static_cast<unsigned char>(i)};
+  for (int i = 1; i < 256; ++i)
+    r[static_cast<std::size_t>(i - 1)] = {kGlyphs[static_cast<std::size_t>(i)],
+                                          static_cast<unsigned char>(i)};
   std::sort(r.begin(), r.end());
   return r;
 }
@@ -57,7 +59,8 @@ constexpr auto kReverse = make_reverse();
 char32_t cp437_to_unicode(unsigned char c) { return kGlyphs[c]; }
 
 std::optional<unsigned char> unicode_to_cp437(char32_t u) {
-  const auto it = std::lower_bound(kReverse.begin(), kReverse.end(), std::pair<char32_t, unsigned char>{u, 0});
+  const auto it =
+      std::lower_bound(kReverse.begin(), kReverse.end(), std::pair<char32_t, unsigned char>{u, 0});
   if (it == kReverse.end() || it->first != u) return std::nullopt;
   return it->second;
 }

@@ -30,10 +30,9 @@ inline void append_utf8(std::string& out, char32_t u) {
                           static_cast<char>(0x80 | (u & 0x3F))};
     out.append(bytes, sizeof bytes);
   } else {
-    const char bytes[] = {static_cast<char>(0xF0 | (u >> 18)),
-                          static_cast<char>(0x80 | ((u >> 12) & 0x3F)),
-                          static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
-                          static_cast<char>(0x80 | (u & 0x3F))};
+    const char bytes[] = {
+        static_cast<char>(0xF0 | (u >> 18)), static_cast<char>(0x80 | ((u >> 12) & 0x3F)),
+        static_cast<char>(0x80 | ((u >> 6) & 0x3F)), static_cast<char>(0x80 | (u & 0x3F))};
     out.append(bytes, sizeof bytes);
   }
 }

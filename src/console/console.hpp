@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/program_error.hpp"
+#include "base/program_error.hpp"
 
 namespace mars {
 
@@ -48,9 +48,12 @@ class Console {
   // Prints blanks up to `column` (1..80) of the current row; when the cursor
   // is already past it, a line end comes first.
   virtual void tab_to_column(int column) = 0;
-  // Prints at the cursor in the current colours. Text past column 80 goes on
-  // at the next row; a line end on row 25 scrolls text and pixels up.
-  virtual void print_text(std::string_view text, bool end_line) = 0;
+  // Prints at the cursor in the current colours and leaves the cursor after
+  // the text. Text past column 80 goes on at the next row.
+  virtual void print_text(std::string_view text) = 0;
+  // The same, then a line end: the cursor goes to column 1 of the next row;
+  // a line end on row 25 scrolls text and pixels up.
+  virtual void print_line(std::string_view text = {}) = 0;
 
   // Keyboard -------------------------------------------------------------
 

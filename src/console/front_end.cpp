@@ -6,6 +6,9 @@
 #include <exception>
 #include <string>
 
+#include "console/script/script_console.hpp"
+#include "console/terminal/terminal_console.hpp"
+
 namespace mars {
 
 std::unique_ptr<Console> open_console() {

@@ -25,17 +25,4 @@ std::unique_ptr<Console> open_console();
 // included).
 int run_on_console(const char* program_name, const std::function<void(Console&)>& body);
 
-// Full screen on the terminal of standard input and output (ncursesw).
-// A cell holding no visible character shows its pixels as braille in a
-// UTF-8 locale (LC_CTYPE from the environment), as '.'/'#' otherwise.
-// Mode 9 needs a terminal with colours. Ctrl-C, SIGINT, SIGTERM and SIGHUP
-// end the program through ProgramEnd{128 + signal} at the next key wait,
-// after which the destructor restores the terminal.
-std::unique_ptr<Console> make_terminal_console();
-
-// Answers read line by line from `in`; every screen printed to `out` as
-// UTF-8 text when it is cleared and when the console is destroyed: 25 rows,
-// trailing blanks removed, then a line holding only a form feed.
-std::unique_ptr<Console> make_script_console(std::FILE* in, std::FILE* out);
-
 }  // namespace mars

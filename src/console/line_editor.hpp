@@ -13,9 +13,9 @@ enum class EditKey {
   delete_forward,  // removes the character at the cursor
   left,
   right,
-  home,            // cursor to the start of the line
-  end,             // cursor behind the last character
-  kill_line,       // Ctrl-U: the whole line is removed
+  home,       // cursor to the start of the line
+  end,        // cursor behind the last character
+  kill_line,  // Ctrl-U: the whole line is removed
 };
 
 struct LineEditor {

@@ -1,6 +1,6 @@
 #include "console/line_input.hpp"
 
-#include "console/text_to_number.hpp"
+#include "base/text_to_number.hpp"
 
 namespace mars {
 namespace {
@@ -74,8 +74,8 @@ std::optional<std::vector<double>> parse_number_answer(std::string_view line, st
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = line.find(',', start);
-    const std::string_view field =
-        line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    const std::string_view field = line.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     if (drop_leading_blanks(field).empty()) {
       values.push_back(0.0);
     } else if (is_single_number(field)) {

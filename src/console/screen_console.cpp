@@ -1,7 +1,7 @@
 #include "console/screen_console.hpp"
 
+#include "base/program_error.hpp"
 #include "console/line_input.hpp"
-#include "console/program_error.hpp"
 
 namespace mars {
 
@@ -28,23 +28,23 @@ void ScreenConsole::set_cursor(int row, int column) { model_.set_cursor(row, col
 
 void ScreenConsole::tab_to_column(int column) { model_.tab_to_column(column); }
 
-void ScreenConsole::print_text(std::string_view text, bool end_line) {
-  model_.print_text(text, end_line);
-}
+void ScreenConsole::print_text(std::string_view text) { model_.print_text(text); }
+
+void ScreenConsole::print_line(std::string_view text) { model_.print_line(text); }
 
 template <typename Parse>
-auto ScreenConsole::ask(std::string_view prompt, Parse accept)
-    -> typename std::invoke_result_t<Parse, std::string_view>::value_type {
+auto ScreenConsole::ask(std::string_view prompt, Parse accept) ->
+    typename std::invoke_result_t<Parse, std::string_view>::value_type {
   while (true) {
-    model_.print_text(prompt, false);
-    model_.print_text("? ", false);
+    model_.print_text(prompt);
+    model_.print_text("? ");
     std::optional<std::string> line = read_line();
     if (!line) throw ProgramError("Input past end");
     if (line->size() > kMaxLineLength) line->resize(kMaxLineLength);
-    model_.print_text(*line, true);
+    model_.print_line(*line);
     auto answer = accept(*line);
     if (answer) return std::move(*answer);
-    model_.print_text("Redo from start", true);
+    model_.print_line("Redo from start");
   }
 }
 

@@ -23,7 +23,8 @@ class ScreenConsole : public Console {
   void clear_screen() override;
   void set_cursor(int row, int column) override;
   void tab_to_column(int column) override;
-  void print_text(std::string_view text, bool end_line) override;
+  void print_text(std::string_view text) override;
+  void print_line(std::string_view text = {}) override;
   // Prints `prompt` and "? ", reads a line, echoes it into the screen and
   // ends the row; a line the rules refuse gets "Redo from start" on a row of
   // its own and the question again.
@@ -52,7 +53,8 @@ class ScreenConsole : public Console {
  private:
   // Asks until `accept` gives an answer; `accept` returns nothing to ask again.
   template <typename Parse>
-  auto ask(std::string_view prompt, Parse accept) -> typename std::invoke_result_t<Parse, std::string_view>::value_type;
+  auto ask(std::string_view prompt, Parse accept) ->
+      typename std::invoke_result_t<Parse, std::string_view>::value_type;
 
   ScreenModel model_;
 };

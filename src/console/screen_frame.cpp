@@ -67,14 +67,16 @@ Frame render_frame(const ScreenModel& screen, GlyphSet glyphs) {
   Frame frame;
   for (int row = 1; row <= ScreenModel::kRows; ++row) {
     for (int column = 1; column <= ScreenModel::kColumns; ++column) {
-      FrameCell& out = frame.cells[static_cast<std::size_t>((row - 1) * ScreenModel::kColumns + (column - 1))];
+      FrameCell& out =
+          frame.cells[static_cast<std::size_t>((row - 1) * ScreenModel::kColumns + (column - 1))];
       if (screen.cell_shows_pixels(row, column)) {
         pixel_cell(screen, row, column, glyphs, out);
         continue;
       }
       const ScreenModel::Cell& text = screen.cell(row, column);
-      out.glyph = glyphs == GlyphSet::unicode ? cp437_to_unicode(text.character)
-                                              : static_cast<char32_t>(cp437_to_ascii(text.character));
+      out.glyph = glyphs == GlyphSet::unicode
+                      ? cp437_to_unicode(text.character)
+                      : static_cast<char32_t>(cp437_to_ascii(text.character));
       out.foreground = text.foreground;
       out.background = text.background;
     }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "console/program_error.hpp"
+#include "base/program_error.hpp"
 
 namespace mars {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 // within 64. A line with an end farther out is first cut down to a box this
 // margin around the screen.
 constexpr double kExactLimit = 1152921504606846976.0;  // 2^60
-constexpr long double kCutMargin = 1099511627776.0L;    // 2^40
+constexpr long double kCutMargin = 1099511627776.0L;   // 2^40
 
 __extension__ typedef __int128 Wide;
 
@@ -138,15 +138,6 @@ int ScreenModel::pixel(int x, int y) const {
   return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
 }
 
-void ScreenModel::set_pixel(int x, int y, int colour) {
-  if (x < 0 || x >= kWidth || y < 0 || y >= height_) return;
-  pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] =
-      static_cast<std::uint8_t>(colour);
-  if (colour != 0) {
-    lit_cells_[static_cast<std::size_t>(text_row_of_y_[static_cast<std::size_t>(y)] * kColumns + x / 8)] = 1;
-  }
-}
-
 void ScreenModel::draw_line(double x1, double y1, double x2, double y2) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
     return;
@@ -260,9 +251,13 @@ void ScreenModel::tab_to_column(int column) {
   while (cursor_column_ < column) put_character(' ');
 }
 
-void ScreenModel::print_text(std::string_view text, bool end_line_after) {
+void ScreenModel::print_text(std::string_view text) {
   for (const char c : text) put_character(static_cast<unsigned char>(c));
-  if (end_line_after) end_line();
+}
+
+void ScreenModel::print_line(std::string_view text) {
+  print_text(text);
+  end_line();
 }
 
 void ScreenModel::end_line() {
@@ -276,7 +271,8 @@ void ScreenModel::end_line() {
 
 void ScreenModel::put_character(unsigned char c) {
   if (cursor_column_ > kColumns) end_line();
-  Cell& cell = cells_[static_cast<std::size_t>((cursor_row_ - 1) * kColumns + (cursor_column_ - 1))];
+  Cell& cell =
+      cells_[static_cast<std::size_t>((cursor_row_ - 1) * kColumns + (cursor_column_ - 1))];
   cell.character = c;
   cell.has_character = true;
   cell.foreground = static_cast<std::uint8_t>(foreground_);
@@ -293,7 +289,8 @@ void ScreenModel::fill_cell_pixels(int row, int column, int colour) {
   // The cell's eight pixels of a row in one store.
   const std::uint64_t eight = 0x0101010101010101ULL * static_cast<std::uint8_t>(colour);
   for (int y = y0; y < y0 + cell_height_; ++y) {
-    std::uint8_t* line = &pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x0)];
+    std::uint8_t* line =
+        &pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x0)];
     std::memcpy(line, &eight, sizeof eight);
   }
   lit = colour != 0 ? 1 : 0;

@@ -82,8 +82,6 @@ class ScreenModel {
   bool cell_may_be_lit(int row, int column) const {
     return lit_cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))] != 0;
   }
-  // Sets one pixel when it lies on the screen.
-  void set_pixel(int x, int y, int colour);
 
   // Text grid --------------------------------------------------------------
 
@@ -99,10 +97,12 @@ class ScreenModel {
   // call")); when the cursor is already past it, a line end comes first.
   void tab_to_column(int column);
   // Prints `text` (code page 437 bytes) at the cursor; past column 80 it goes
-  // on at the next row. With `end_line` the cursor then goes to column 1 of
-  // the next row. Going below row 25 scrolls text and pixels up one text row.
-  void print_text(std::string_view text, bool end_line);
-  // The cursor to column 1 of the next row, scrolling at row 25.
+  // on at the next row.
+  void print_text(std::string_view text);
+  // The same, then end_line().
+  void print_line(std::string_view text = {});
+  // The cursor to column 1 of the next row. Going below row 25 scrolls text
+  // and pixels up one text row.
   void end_line();
 
   // Row 1..25, column 1..80 (unchecked beyond an assertion of range).

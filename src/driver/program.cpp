@@ -4,11 +4,11 @@
 #include <optional>
 #include <utility>
 
+#include "base/text_to_number.hpp"
+#include "classic/angle_constants.hpp"
+#include "classic/physical_ephemeris.hpp"
+#include "classic/positions.hpp"
 #include "config/settings_dialogue.hpp"
-#include "console/text_to_number.hpp"
-#include "ephemeris/angle_constants.hpp"
-#include "ephemeris/physical_ephemeris.hpp"
-#include "ephemeris/positions.hpp"
 #include "presentation/disc_drawing.hpp"
 #include "presentation/labels.hpp"
 #include "presentation/report.hpp"
@@ -63,15 +63,15 @@ DisplayMode select_display_mode(Console& console, DisplayMode mode) {
 bool show_introduction(Console& console) {
   console.set_cursor(1, 1);
   console.tab_to_column(25);
-  console.print_text("PHYSICAL EPHEMERIS OF MARS", true);
-  console.print_text("", true);
+  console.print_line("PHYSICAL EPHEMERIS OF MARS");
+  console.print_line();
   for (const IntroductionRow& row : kIntroductionRows) {
     if (row.column > 1) {
       console.tab_to_column(row.column);
     }
-    console.print_text(row.text, true);
+    console.print_line(row.text);
   }
-  console.print_text("", true);
+  console.print_line();
   const std::string answer = console.input_text(kContinuePrompt);
   return !(answer == "N" || answer == "n");
 }
@@ -87,14 +87,15 @@ void run_pass(ProgramState& state, Console& console, Clock& clock) {
   state.time = enter_observation_time(console, clock, state.settings.time_zone_hours);
   state.time.day_number = compute_day_number(state.time, state.settings.et_minus_ut_seconds);
   const EphemerisResult positions = compute_positions(state.time.day_number, k);
-  console.print_text("", true);
+  console.print_line();
   const RotationElements rotation = read_rotation_elements(state.data_list);
   state.results = compute_physical_ephemeris(state.time.day_number, positions, rotation, k);
 
   print_report(console, state.time, state.results);
   print_reference_bars(console);
   draw_disc(console, state.results, state.settings, state.display_mode.cga_fallback);
-  state.feature_name = print_feature_label(console, state.results.central_meridian, state.feature_name);
+  state.feature_name =
+      print_feature_label(console, state.results.central_meridian, state.feature_name);
   print_pole_labels(console);
 }
 
@@ -113,7 +114,8 @@ void run_program(Console& console, Clock& clock, SettingsFolder& folder) {
     if (!show_introduction(console)) {
       console.end_program();
     }
-    std::optional<Settings> accepted = load_settings(console, folder, state.display_mode.cga_fallback);
+    std::optional<Settings> accepted =
+        load_settings(console, folder, state.display_mode.cga_fallback);
     if (accepted) {
       state.settings = std::move(*accepted);
       break;

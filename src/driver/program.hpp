@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "classic/ephemeris_result.hpp"
+#include "classic/fixed_data_list.hpp"
 #include "config/settings.hpp"
 #include "config/settings_file.hpp"
 #include "console/console.hpp"
-#include "ephemeris/ephemeris_result.hpp"
-#include "ephemeris/fixed_data_list.hpp"
 #include "time/clock.hpp"
 #include "time/observation_time.hpp"
 
@@ -25,12 +25,14 @@ struct DisplayMode {
 
 // Everything the program keeps during a run.
 struct ProgramState {
-  Settings settings;          // accepted before the first pass, then only read (ET - UT is converted every pass)
-  DisplayMode display_mode;   // set at start-up, kept across restarts
-  ObservationTime time;       // overwritten by every pass
-  EphemerisResult results;    // overwritten by every pass
-  std::string feature_name;   // the surface feature named last; carried from one pass to the next
-  FixedDataList data_list;    // the rotation values; its read position is put back before each further pass
+  Settings
+      settings;  // accepted before the first pass, then only read (ET - UT is converted every pass)
+  DisplayMode display_mode;  // set at start-up, kept across restarts
+  ObservationTime time;      // overwritten by every pass
+  EphemerisResult results;   // overwritten by every pass
+  std::string feature_name;  // the surface feature named last; carried from one pass to the next
+  FixedDataList
+      data_list;  // the rotation values; its read position is put back before each further pass
 };
 
 // Sets mode 9; where it cannot be shown, sets mode 2 and returns the mode with

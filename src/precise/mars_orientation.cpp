@@ -26,6 +26,8 @@ constexpr double kPoleDecRate = -0.05827105;    // degrees per century
 constexpr double kMeridian0 = 176.049863;       // degrees
 constexpr double kRotation = 350.891982443297;  // degrees per day
 
+// One term per line.
+// clang-format off
 constexpr PeriodicTerm kPoleRaTerms[] = {
     {0.000068, 198.991226, 19139.4819985},
     {0.000238, 226.292679, 38280.8511281},
@@ -50,6 +52,7 @@ constexpr PeriodicTerm kMeridianTerms[] = {
     {0.000001, 104.792680, 95700.4387578},
     {0.584542, 95.391654, 0.5042615},
 };
+// clang-format on
 
 // The argument, radians. At most 1e5 degrees over a century: the sine and
 // cosine reduce it exactly, and the product is good to 1e-11 degree.

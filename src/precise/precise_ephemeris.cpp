@@ -80,7 +80,8 @@ bool precise_model_covers(double ut_jd1, double ut_jd2, double tt_minus_ut_secon
   // two-part date.
   const double from_first = (ut_jd1 - kPreciseFirstUt) + ut_jd2;
   const double span = kPreciseEndUt - kPreciseFirstUt;
-  return from_first >= 0 && from_first < span && std::fabs(tt_minus_ut_seconds) <= kPreciseMaxDeltaT;
+  return from_first >= 0 && from_first < span &&
+         std::fabs(tt_minus_ut_seconds) <= kPreciseMaxDeltaT;
 }
 
 std::optional<PreciseEphemeris> compute_precise_ephemeris(PreciseModel& model, double ut_jd1,
@@ -117,9 +118,10 @@ std::optional<PreciseEphemeris> compute_precise_ephemeris(PreciseModel& model, d
   const MarsOrientation orientation = compute_mars_orientation(t - tau);
   double body[3][3];
   mars_body_frame(orientation, body);
-  const Vec pole = {std::cos(orientation.pole_declination) * std::cos(orientation.pole_right_ascension),
-                    std::cos(orientation.pole_declination) * std::sin(orientation.pole_right_ascension),
-                    std::sin(orientation.pole_declination)};
+  const Vec pole = {
+      std::cos(orientation.pole_declination) * std::cos(orientation.pole_right_ascension),
+      std::cos(orientation.pole_declination) * std::sin(orientation.pole_right_ascension),
+      std::sin(orientation.pole_declination)};
 
   PreciseEphemeris e;
   const Surface sub_earth = surface_point(rotate(body, to_earth));
@@ -133,8 +135,8 @@ std::optional<PreciseEphemeris> compute_precise_ephemeris(PreciseModel& model, d
   const double i = separation(to_sun, to_earth);
   e.phase_angle = i * ERFA_DR2D;
   e.phase = (1.0 + std::cos(i)) / 2.0;
-  e.angular_diameter = 2.0 * std::asin(kMarsEquatorialRadiusKm / (delta * (ERFA_DAU / 1000.0))) *
-                       ERFA_DR2D * 3600.0;
+  e.angular_diameter =
+      2.0 * std::asin(kMarsEquatorialRadiusKm / (delta * (ERFA_DAU / 1000.0))) * ERFA_DR2D * 3600.0;
   e.defect = e.angular_diameter * (1.0 - e.phase);
   e.magnitude = -1.52 + 5.0 * std::log10(r * delta) + 0.016 * e.phase_angle;
   e.earth_mars_distance = delta;

@@ -39,7 +39,7 @@ struct ApparentPlace {
   double distance = 0;         // au, the light-time distance Delta
   double tt_jd1 = 0;           // the instant, TT, as a two-part Julian date
   double tt_jd2 = 0;
-  double npb[3][3] = {};       // ICRS to the true equator and equinox of date (IAU 2006/2000B)
+  double npb[3][3] = {};  // ICRS to the true equator and equinox of date (IAU 2006/2000B)
 };
 
 // One row of the physical ephemeris. The names of mars-table's columns are

@@ -42,8 +42,8 @@ ChebyshevSegment fit_interval(int index, Function at) {
 }
 
 template <typename Function>
-const ChebyshevSegment& interval(std::vector<std::unique_ptr<ChebyshevSegment>>& segments, int& fitted,
-                                 double days, Function at) {
+const ChebyshevSegment& interval(std::vector<std::unique_ptr<ChebyshevSegment>>& segments,
+                                 int& fitted, double days, Function at) {
   const int i = segment_index(days);
   if (!segments[i]) {
     segments[i] = std::make_unique<ChebyshevSegment>(fit_interval(i, at));
@@ -82,7 +82,8 @@ StateVector PreciseModel::mars(double days) {
 }
 
 Nutation PreciseModel::nutation(double days) {
-  const StateVector n = evaluate_chebyshev(interval(cache_->nutation, cache_->fitted, days, nutation_at), days);
+  const StateVector n =
+      evaluate_chebyshev(interval(cache_->nutation, cache_->fitted, days, nutation_at), days);
   return {n.position[0], n.position[1]};
 }
 

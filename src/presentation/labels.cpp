@@ -2,59 +2,25 @@
 
 #include <utility>
 
+#include "presentation/feature_names.hpp"
+
 namespace mars {
 
-namespace {
-
-// The bands of central meridian, degrees. Each band holds its lower bound;
-// the last one holds 360 as well, so that the band across 0 is split in two
-// rows with the same name.
-struct FeatureBand {
-  double from;
-  double to;
-  bool includes_to;
-  const char* name;
-};
-
-constexpr FeatureBand kFeatureBands[] = {
-    {0, 20, false, "MERIDIANI SINUS"},
-    {20, 50, false, "MARGARITIFER SINUS AND NILIACUS LACUS"},
-    {50, 110, false, "SOLIS LACUS AND THARSIS"},
-    {110, 160, false, "SERENUM MARE AND NIX OLYMPICA"},
-    {160, 260, false, "CIMMERIUM MARE AND ELYSIUM"},
-    {260, 320, false, "HELLAS AND SYRTIS MAJOR"},
-    {320, 360, true, "MERIDIANI SINUS"},
-};
-
-}  // namespace
-
-std::string feature_at_meridian(double central_meridian, std::string previous_name) {
-  std::string name = std::move(previous_name);
-  // Every band is tested on its own; they do not overlap, so at most one matches.
-  for (const FeatureBand& band : kFeatureBands) {
-    const bool above_from = central_meridian >= band.from;
-    const bool below_to = band.includes_to ? central_meridian <= band.to : central_meridian < band.to;
-    if (above_from && below_to) {
-      name = band.name;
-    }
-  }
-  return name;
-}
-
-std::string print_feature_label(Console& console, double central_meridian, std::string feature_name) {
+std::string print_feature_label(Console& console, double central_meridian,
+                                std::string feature_name) {
   console.set_cursor(19, 1);
-  console.print_text("      PROMINENT FEATURE AT MERIDIAN: ", true);
+  console.print_line("      PROMINENT FEATURE AT MERIDIAN: ");
   std::string name = feature_at_meridian(central_meridian, std::move(feature_name));
   console.set_cursor(19, 38);
-  console.print_text(name, true);
+  console.print_line(name);
   return name;
 }
 
 void print_pole_labels(Console& console) {
   console.set_cursor(3, 47);
-  console.print_text("SOUTH \\/ POLE", true);
+  console.print_line("SOUTH \\/ POLE");
   console.set_cursor(18, 47);
-  console.print_text("NORTH /\\ POLE", true);
+  console.print_line("NORTH /\\ POLE");
 }
 
 }  // namespace mars

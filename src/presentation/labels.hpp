@@ -9,15 +9,11 @@
 
 namespace mars {
 
-// The feature standing at `central_meridian` (degrees): the name of the band
-// that contains it, tested band after band; a value in no band (outside 0 to
-// 360, which the ephemeris never produces) keeps `previous_name`.
-std::string feature_at_meridian(double central_meridian, std::string previous_name);
-
 // Prints "      PROMINENT FEATURE AT MERIDIAN: " at row 19, column 1, and the
 // feature name from column 38. Returns the name printed, to be kept for the
 // next pass.
-std::string print_feature_label(Console& console, double central_meridian, std::string feature_name);
+std::string print_feature_label(Console& console, double central_meridian,
+                                std::string feature_name);
 
 // "SOUTH \/ POLE" at row 3 and "NORTH /\ POLE" at row 18, both from column 47,
 // so that the arrows stand over the disc centre. The same for every tilt.

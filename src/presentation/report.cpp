@@ -17,7 +17,7 @@ void print_triple(Console& console, const char* label, double a, double b, doubl
   line += format_plain_number(b);
   line += ",";
   line += format_plain_number(c);
-  console.print_text(line, true);
+  console.print_line(line);
 }
 
 // One result row: an 18-character label, then the value in its field.
@@ -28,12 +28,8 @@ struct ResultRow {
 };
 
 constexpr ResultRow kResultRows[] = {
-    {"Central meridian: ", 3, 2},
-    {"P.A. of axis:     ", 3, 2},
-    {"Decl. of Earth:   ", 3, 2},
-    {"Angular diameter: ", 3, 1},
-    {"Phase:            ", 3, 3},
-    {"Magnitude:        ", 3, 1},
+    {"Central meridian: ", 3, 2}, {"P.A. of axis:     ", 3, 2}, {"Decl. of Earth:   ", 3, 2},
+    {"Angular diameter: ", 3, 1}, {"Phase:            ", 3, 3}, {"Magnitude:        ", 3, 1},
 };
 
 }  // namespace
@@ -41,8 +37,8 @@ constexpr ResultRow kResultRows[] = {
 void print_report(Console& console, const ObservationTime& time, const EphemerisResult& results) {
   console.set_cursor(1, 1);
   console.tab_to_column(26);
-  console.print_text("PHYSICAL EPHEMERIS OF MARS", true);
-  console.print_text("", true);
+  console.print_line("PHYSICAL EPHEMERIS OF MARS");
+  console.print_line();
   print_triple(console, "Date (Y,M,D):", time.year, time.month, time.day);
   print_triple(console, "Time (H,M,S UT):", time.hour, time.minute, time.second);
 
@@ -54,12 +50,12 @@ void print_report(Console& console, const ObservationTime& time, const Ephemeris
     const ResultRow& row = kResultRows[i];
     std::string line = row.label;
     line += format_numeric_field(values[i], row.integer_places, row.decimals);
-    console.print_text(line, true);
+    console.print_line(line);
   }
 
-  console.print_text("  Angular diameter at", true);
-  console.print_text("    best opposition   ----------->", true);
-  console.print_text("     (24 arc sec)", true);
+  console.print_line("  Angular diameter at");
+  console.print_line("    best opposition   ----------->");
+  console.print_line("     (24 arc sec)");
 }
 
 }  // namespace mars

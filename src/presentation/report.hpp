@@ -3,8 +3,8 @@
 // observation, the six results of the physical ephemeris in fixed formats,
 // and the caption that points at the size reference of the drawing.
 
+#include "classic/ephemeris_result.hpp"
 #include "console/console.hpp"
-#include "ephemeris/ephemeris_result.hpp"
 #include "time/observation_time.hpp"
 
 namespace mars {

@@ -2,9 +2,8 @@
 
 #include <cstdio>
 #include <ctime>
-#include <utility>
 
-#include "console/program_error.hpp"
+#include "base/program_error.hpp"
 
 namespace mars {
 namespace {
@@ -35,19 +34,6 @@ std::string SystemClock::time_text() {
   // A leap second shows as 60.
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
   return text;
-}
-
-FixedClock::FixedClock(std::string date_text, std::string time_text)
-    : date_(std::move(date_text)), time_(std::move(time_text)) {}
-
-std::string FixedClock::date_text() {
-  ++date_reads_;
-  return date_;
-}
-
-std::string FixedClock::time_text() {
-  ++time_reads_;
-  return time_;
 }
 
 }  // namespace mars

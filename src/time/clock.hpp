@@ -27,21 +27,4 @@ class SystemClock : public Clock {
   std::string time_text() override;
 };
 
-// Returns the texts it was given, however many times it is asked, and counts
-// the questions, so a test can check that each was read once.
-class FixedClock : public Clock {
- public:
-  FixedClock(std::string date_text, std::string time_text);
-  std::string date_text() override;
-  std::string time_text() override;
-  int date_reads() const { return date_reads_; }
-  int time_reads() const { return time_reads_; }
-
- private:
-  std::string date_;
-  std::string time_;
-  int date_reads_ = 0;
-  int time_reads_ = 0;
-};
-
 }  // namespace mars

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/text_to_number.hpp"
+#include "base/text_to_number.hpp"
 #include "time/julian_date.hpp"
 
 namespace mars {
@@ -39,7 +39,7 @@ ObservationTime enter_observation_time(Console& console, Clock& clock, double ti
   const std::string year_text = cut(date, 7, 4);
   const std::string month_text = cut(date, 1, 2);
   const std::string day_text = cut(date, 4, 2);
-  console.print_text("Current Date " + year_text + "," + month_text + "," + day_text, true);
+  console.print_line("Current Date " + year_text + "," + month_text + "," + day_text);
   const std::string date_answer = console.input_text("   Use system date (Y/n) ");
   t.year = text_to_number(year_text);
   t.month = text_to_number(month_text);
@@ -52,7 +52,7 @@ ObservationTime enter_observation_time(Console& console, Clock& clock, double ti
   }
 
   const std::string time = clock.time_text();
-  console.print_text(time, true);
+  console.print_line(time);
   t.hour = text_to_number(cut(time, 1, 2));
   t.minute = text_to_number(cut(time, 4, 2));
   t.second = text_to_number(cut(time, 7, 2));

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_console.hpp"
-#include "console/program_error.hpp"
+#include "base/program_error.hpp"
+#include "doubles/memory_console.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace mars {
@@ -37,8 +37,9 @@ void expect_rows(const std::string& screen, int first_row, const std::vector<std
 }
 
 // The rows of the values shown from a file, from the header row on.
-std::vector<std::string> shown_values(const std::string& header, const std::string& et, const std::string& zone,
-                                      const std::string& lat, const std::string& lon, const std::string& flat) {
+std::vector<std::string> shown_values(const std::string& header, const std::string& et,
+                                      const std::string& zone, const std::string& lat,
+                                      const std::string& lon, const std::string& flat) {
   return {
       "Data read from Mars.Cfg, " + header,
       "",
@@ -79,7 +80,9 @@ std::vector<std::string> dialogue_rows(const std::vector<std::string>& typed) {
 
 class SettingsDialogueTest : public ::testing::Test {
  protected:
-  void write_file(const std::string& name, const std::string& bytes) { scratch_.write(name, bytes); }
+  void write_file(const std::string& name, const std::string& bytes) {
+    scratch_.write(name, bytes);
+  }
   std::string file_bytes(const std::string& name) const { return scratch_.read(name); }
   std::vector<std::string> entries() const { return scratch_.entries(); }
 
@@ -94,15 +97,16 @@ TEST_F(SettingsDialogueTest, WithoutAFileTheDialogueWritesTheDefaults) {
     MemoryConsole console({"", "", "", "", ""});
     SettingsFolder folder(dir_);
     EXPECT_EQ(load_settings(console, folder, cga), std::nullopt);
-    EXPECT_EQ(file_bytes("Mars.Cfg"), kWrittenHeader + "\r\n.57\r\n5\r\n15\r\n15\r\n" +
-                                          (cga ? ".41" : ".73") + "\r\n");
+    EXPECT_EQ(file_bytes("Mars.Cfg"),
+              kWrittenHeader + "\r\n.57\r\n5\r\n15\r\n15\r\n" + (cga ? ".41" : ".73") + "\r\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"Mars.Cfg"});
     EXPECT_EQ(console.answers_left(), 0u);
 
     // Cleared at the start, after the failed read, and after the dialogue.
     const std::vector<std::string> screens = console.screens();
     ASSERT_EQ(screens.size(), 4u);
-    expect_rows(screens[2], 1, {"     Mars.Cfg not found, or corrupt, enter data for new .cfg file"});
+    expect_rows(screens[2], 1,
+                {"     Mars.Cfg not found, or corrupt, enter data for new .cfg file"});
     expect_rows(screens[2], 2, dialogue_rows({"", "", "", "", ""}));
     EXPECT_EQ(screen_row(screens[2], 11), "");
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(console.row_text(row), "") << "row " << row;
@@ -143,7 +147,8 @@ TEST_F(SettingsDialogueTest, AcceptedValuesAreShownAndConverted) {
     const std::vector<std::string> screens = console.screens();
     ASSERT_EQ(screens.size(), 2u);  // cleared once; the values stay on the screen
     expect_rows(screens[1], 1, shown_values(kWrittenHeader, ".57", "5", "15", "10", ".73"));
-    EXPECT_EQ(console.row_text(14), shown_row(std::string("Run with these values (Y/n) ? ") + answer));
+    EXPECT_EQ(console.row_text(14),
+              shown_row(std::string("Run with these values (Y/n) ? ") + answer));
     // The label of row 3 ends in a blank that was printed.
     EXPECT_TRUE(console.screen().cell(3, 32).has_character);
     EXPECT_EQ(console.screen().cell(3, 32).character, ' ');
@@ -201,7 +206,8 @@ TEST_F(SettingsDialogueTest, AFileThatEndsTooSoonCountsAsMissing) {
     const std::vector<std::string> screens = console.screens();
     ASSERT_EQ(screens.size(), 4u);
     EXPECT_EQ(screen_row(screens[1], 1), c.header_row);
-    EXPECT_EQ(screen_row(screens[2], 1), "     Mars.Cfg not found, or corrupt, enter data for new .cfg file");
+    EXPECT_EQ(screen_row(screens[2], 1),
+              "     Mars.Cfg not found, or corrupt, enter data for new .cfg file");
     EXPECT_EQ(entries(), std::vector<std::string>{"mars.cfg"});
     EXPECT_EQ(file_bytes("mars.cfg"), kWrittenHeader + "\r\n.57\r\n5\r\n15\r\n15\r\n.73\r\n");
   }

@@ -2,8 +2,8 @@
 // replacing it without ever losing the old file.
 #include "config/settings_file.hpp"
 
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program_error.hpp"
+#include "base/program_error.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace mars {
@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 
 class SettingsFolderTest : public ::testing::Test {
  protected:
-  void write_file(const std::string& name, const std::string& bytes) { scratch_.write(name, bytes); }
+  void write_file(const std::string& name, const std::string& bytes) {
+    scratch_.write(name, bytes);
+  }
   std::string file_bytes(const std::string& name) const { return scratch_.read(name); }
   std::vector<std::string> entries() const { return scratch_.entries(); }
 
@@ -42,7 +44,9 @@ TEST_F(SettingsFolderTest, FindsTheFileWhateverTheCaseOfItsName) {
       {"lower case", {"mars.cfg"}, "mars.cfg"},
       {"the written spelling wins", {"mars.cfg", "Mars.Cfg", "MARS.CFG"}, "Mars.Cfg"},
       {"else the least name in byte order", {"mars.cfg", "mARS.CFG", "MARS.cfg"}, "MARS.cfg"},
-      {"similar names do not match", {"Mars.Cfg~", "Mars.Cf", "xMars.Cfg", ".Mars.Cfg.1.0.tmp"}, std::nullopt},
+      {"similar names do not match",
+       {"Mars.Cfg~", "Mars.Cf", "xMars.Cfg", ".Mars.Cfg.1.0.tmp"},
+       std::nullopt},
       {"empty folder", {}, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -57,7 +61,8 @@ TEST_F(SettingsFolderTest, FindsTheFileWhateverTheCaseOfItsName) {
     ASSERT_EQ(source != nullptr, c.found.has_value());
     if (source) {
       std::string read;
-      for (int b = source->next(); b != ByteSource::kEnd; b = source->next()) read.push_back(char(b));
+      for (int b = source->next(); b != ByteSource::kEnd; b = source->next())
+        read.push_back(char(b));
       EXPECT_EQ(read, *c.found);  // each file holds its own name
     }
   }
@@ -195,8 +200,10 @@ TEST_F(SettingsFolderTest, AFileThatCannotBeWrittenEndsWithTheNameOfTheFile) {
     std::string directory_entry;  // a directory where the file should be
     std::string message;
   } cases[] = {
-      {"a directory named as written", "Mars.Cfg", "Cannot write settings file Mars.Cfg: Is a directory"},
-      {"a directory in another case", "MARS.CFG", "Cannot write settings file MARS.CFG: Is a directory"},
+      {"a directory named as written", "Mars.Cfg",
+       "Cannot write settings file Mars.Cfg: Is a directory"},
+      {"a directory in another case", "MARS.CFG",
+       "Cannot write settings file MARS.CFG: Is a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

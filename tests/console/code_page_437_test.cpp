@@ -39,7 +39,8 @@ TEST(CodePage437, GlyphsOfSelectedBytes) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.why);
-    EXPECT_EQ(static_cast<std::uint32_t>(cp437_to_unicode(c.byte)), static_cast<std::uint32_t>(c.glyph));
+    EXPECT_EQ(static_cast<std::uint32_t>(cp437_to_unicode(c.byte)),
+              static_cast<std::uint32_t>(c.glyph));
   }
 }
 
@@ -60,7 +61,8 @@ TEST(CodePage437, EveryByteButNulRoundTrips) {
     EXPECT_TRUE(seen.insert(u).second) << "two bytes share a glyph";
     EXPECT_EQ(unicode_to_cp437(u), std::optional<unsigned char>(static_cast<unsigned char>(b)));
   }
-  EXPECT_EQ(unicode_to_cp437(U' '), std::optional<unsigned char>(0x20)) << "a typed blank is 32, not NUL";
+  EXPECT_EQ(unicode_to_cp437(U' '), std::optional<unsigned char>(0x20))
+      << "a typed blank is 32, not NUL";
 }
 
 TEST(CodePage437, CharactersWithoutAGlyph) {

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/program_error.hpp"
 #include "console/front_end.hpp"
-#include "console/program_error.hpp"
 
 namespace {
 
@@ -20,9 +20,9 @@ void run_demo(mars::Console& c) {
     c.set_display_mode(mars::kModeCga);
     ega = false;
   }
-  c.print_text(ega ? "CONSOLE DEMO, MODE 9" : "CONSOLE DEMO, MODE 2", true);
+  c.print_line(ega ? "CONSOLE DEMO, MODE 9" : "CONSOLE DEMO, MODE 2");
   // Control bytes and bytes above 127 are glyphs, never terminal commands.
-  c.print_text("Glyphs: \x01\x1b[31m\xdb\xb0", true);
+  c.print_line("Glyphs: \x01\x1b[31m\xdb\xb0");
   if (ega) c.set_colours(4, 0);
   c.draw_line(320, 28, 479, 28);
   c.draw_line(479, 28, 479, 83);
@@ -35,13 +35,13 @@ void run_demo(mars::Console& c) {
   const std::string name = c.input_text("NAME");
   if (name == "ILLEGAL") c.set_cursor(0, 0);
   const std::vector<double> numbers = c.input_numbers("TWO NUMBERS", 2);
-  c.print_text("NAME=[" + name + "]", true);
+  c.print_line("NAME=[" + name + "]");
   char sum[64];
   std::snprintf(sum, sizeof sum, "SUM=%.6g", numbers[0] + numbers[1]);
-  c.print_text(sum, true);
+  c.print_line(sum);
   if (c.input_text("CLEAR (Y/N)") == "Y") {
     c.clear_screen();
-    c.print_text("CLEARED", true);
+    c.print_line("CLEARED");
     c.input_text("END");
   }
   c.end_program();

@@ -46,16 +46,13 @@ TEST(LineEditor, TypingInsertsAtTheCursor) {
 TEST(LineEditor, EachKeyAtTheStartInsideAndAtTheEnd) {
   const struct {
     EditKey key;
-    const char* at_start;   // from "|abc"
-    const char* inside;     // from "a|bc"
-    const char* at_end;     // from "abc|"
+    const char* at_start;  // from "|abc"
+    const char* inside;    // from "a|bc"
+    const char* at_end;    // from "abc|"
   } kCases[] = {
-      {EditKey::backspace, "|abc", "|bc", "ab|"},
-      {EditKey::delete_forward, "|bc", "a|c", "abc|"},
-      {EditKey::left, "|abc", "|abc", "ab|c"},
-      {EditKey::right, "a|bc", "ab|c", "abc|"},
-      {EditKey::home, "|abc", "|abc", "|abc"},
-      {EditKey::end, "abc|", "abc|", "abc|"},
+      {EditKey::backspace, "|abc", "|bc", "ab|"}, {EditKey::delete_forward, "|bc", "a|c", "abc|"},
+      {EditKey::left, "|abc", "|abc", "ab|c"},    {EditKey::right, "a|bc", "ab|c", "abc|"},
+      {EditKey::home, "|abc", "|abc", "|abc"},    {EditKey::end, "abc|", "abc|", "abc|"},
       {EditKey::kill_line, "|", "|", "|"},
   };
   for (const auto& c : kCases) {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/memory_console.hpp"
-#include "console/program_error.hpp"
+#include "base/program_error.hpp"
+#include "doubles/memory_console.hpp"
 
 namespace mars {
 namespace {
@@ -190,10 +190,11 @@ TEST(Question, NumbersAskAgainUntilTheCountIsRight) {
   MemoryConsole c({"1", "1,2,3", "1,x", "4, 5"});
   EXPECT_EQ(c.input_numbers("Two", 2), (std::vector<double>{4, 5}));
   const std::vector<std::string> want = {
-      "Two? 1",     "Redo from start", "Two? 1,2,3", "Redo from start",
-      "Two? 1,x",   "Redo from start", "Two? 4, 5",
+      "Two? 1",   "Redo from start", "Two? 1,2,3", "Redo from start",
+      "Two? 1,x", "Redo from start", "Two? 4, 5",
   };
-  for (int row = 1; row <= 7; ++row) EXPECT_EQ(c.row_text(row), want[static_cast<std::size_t>(row - 1)]);
+  for (int row = 1; row <= 7; ++row)
+    EXPECT_EQ(c.row_text(row), want[static_cast<std::size_t>(row - 1)]);
 }
 
 TEST(Question, APromptIsPrintedUnchanged) {

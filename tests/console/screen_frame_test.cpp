@@ -49,18 +49,39 @@ std::string rows(const std::string& text, int first, int last) {
 TEST(BrailleCell, EachPixelLightsTheDotOfItsArea) {
   const struct {
     int mode;
-    int dx, dy;      // pixel within the cell
+    int dx, dy;  // pixel within the cell
     char32_t want;
   } kCases[] = {
       // Mode 9, 14 pixel rows: bands 0-2, 3-6, 7-9, 10-13.
-      {9, 0, 0, U'\u2801'},  {9, 3, 2, U'\u2801'},  {9, 0, 3, U'\u2802'},  {9, 2, 6, U'\u2802'},
-      {9, 1, 7, U'\u2804'},  {9, 3, 9, U'\u2804'},  {9, 0, 10, U'\u2840'}, {9, 3, 13, U'\u2840'},
-      {9, 4, 0, U'\u2808'},  {9, 7, 2, U'\u2808'},  {9, 5, 3, U'\u2810'},  {9, 6, 6, U'\u2810'},
-      {9, 4, 7, U'\u2820'},  {9, 7, 9, U'\u2820'},  {9, 4, 10, U'\u2880'}, {9, 7, 13, U'\u2880'},
+      {9, 0, 0, U'\u2801'},
+      {9, 3, 2, U'\u2801'},
+      {9, 0, 3, U'\u2802'},
+      {9, 2, 6, U'\u2802'},
+      {9, 1, 7, U'\u2804'},
+      {9, 3, 9, U'\u2804'},
+      {9, 0, 10, U'\u2840'},
+      {9, 3, 13, U'\u2840'},
+      {9, 4, 0, U'\u2808'},
+      {9, 7, 2, U'\u2808'},
+      {9, 5, 3, U'\u2810'},
+      {9, 6, 6, U'\u2810'},
+      {9, 4, 7, U'\u2820'},
+      {9, 7, 9, U'\u2820'},
+      {9, 4, 10, U'\u2880'},
+      {9, 7, 13, U'\u2880'},
       // Mode 2, 8 pixel rows: two a band.
-      {2, 0, 0, U'\u2801'},  {2, 3, 1, U'\u2801'},  {2, 0, 2, U'\u2802'},  {2, 0, 3, U'\u2802'},
-      {2, 2, 4, U'\u2804'},  {2, 1, 5, U'\u2804'},  {2, 0, 6, U'\u2840'},  {2, 3, 7, U'\u2840'},
-      {2, 4, 1, U'\u2808'},  {2, 7, 3, U'\u2810'},  {2, 5, 5, U'\u2820'},  {2, 6, 7, U'\u2880'},
+      {2, 0, 0, U'\u2801'},
+      {2, 3, 1, U'\u2801'},
+      {2, 0, 2, U'\u2802'},
+      {2, 0, 3, U'\u2802'},
+      {2, 2, 4, U'\u2804'},
+      {2, 1, 5, U'\u2804'},
+      {2, 0, 6, U'\u2840'},
+      {2, 3, 7, U'\u2840'},
+      {2, 4, 1, U'\u2808'},
+      {2, 7, 3, U'\u2810'},
+      {2, 5, 5, U'\u2820'},
+      {2, 6, 7, U'\u2880'},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + ", pixel " + std::to_string(c.dx) + "," +
@@ -100,11 +121,9 @@ TEST(BrailleCell, PictureOfABox) {
     top += "⠉";
     bottom += "⣀";
   }
-  EXPECT_EQ(rows(screen_text(s), 2, 7), "\n" +
-                                            pad + "⡏" + top + "⢹\n" +
-                                            pad + "⡇" + inner + "⢸\n" +
-                                            pad + "⡇" + inner + "⢸\n" +
-                                            pad + "⣇" + bottom + "⣸\n"
+  EXPECT_EQ(rows(screen_text(s), 2, 7), "\n" + pad + "⡏" + top + "⢹\n" + pad + "⡇" + inner + "⢸\n" +
+                                            pad + "⡇" + inner + "⢸\n" + pad + "⣇" + bottom +
+                                            "⣸\n"
                                             "\n");
 
   ScreenModel cga;
@@ -123,8 +142,7 @@ TEST(BrailleCell, ColourIsTheOneLitMostOftenTheHigherOnATie) {
       {4, 3, 2, 1, 4},  // more red than green
       {4, 1, 2, 3, 2},  // more green than red
       {4, 2, 2, 2, 4},  // a tie: the higher number
-      {2, 2, 7, 2, 7},
-      {15, 1, 1, 1, 15},
+      {2, 2, 7, 2, 7}, {15, 1, 1, 1, 15},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::to_string(c.first_colour) + " and " + std::to_string(c.second_colour));
@@ -142,7 +160,7 @@ TEST(BrailleCell, ColourIsTheOneLitMostOftenTheHigherOnATie) {
 TEST(TextCell, CharactersShowTheirGlyphInTheirColours) {
   ScreenModel s;
   s.set_colours(2, 4);
-  s.print_text("A\x1b\xe3", false);
+  s.print_text("A\x1b\xe3");
   const Frame f = render_frame(s, GlyphSet::unicode);
   EXPECT_EQ(f.at(1, 1).glyph, U'A');
   EXPECT_EQ(f.at(1, 2).glyph, U'\u2190');
@@ -153,12 +171,12 @@ TEST(TextCell, CharactersShowTheirGlyphInTheirColours) {
 
 TEST(TextCell, APrintedBlankShowsThePixelsOfItsCell) {
   ScreenModel s;
-  s.print_text(" ", false);
+  s.print_text(" ");
   s.set_colours(2, 0);
   s.draw_line(0, 0, 7, 0);  // a line over a blank on black shows its dots
   s.set_cursor(1, 2);
   s.set_colours(7, 4);
-  s.print_text(" ", false);  // a blank on red lights its whole cell in red
+  s.print_text(" ");  // a blank on red lights its whole cell in red
   const Frame f = render_frame(s, GlyphSet::unicode);
   EXPECT_EQ(f.at(1, 1).glyph, U'\u2809');
   EXPECT_EQ(f.at(1, 1).foreground, 2);
@@ -170,7 +188,7 @@ TEST(TextCell, APrintedBlankShowsThePixelsOfItsCell) {
 
 TEST(TextCell, ALineOverALetterLeavesTheLetterShowing) {
   ScreenModel s;
-  s.print_text("M", false);
+  s.print_text("M");
   s.draw_line(0, 7, 639, 7);
   const Frame f = render_frame(s, GlyphSet::unicode);
   EXPECT_EQ(f.at(1, 1).glyph, U'M');
@@ -180,7 +198,7 @@ TEST(TextCell, ALineOverALetterLeavesTheLetterShowing) {
 TEST(TextCell, PrintingOverDotsHidesThem) {
   ScreenModel s;
   s.draw_line(0, 0, 639, 0);
-  s.print_text("  ", false);  // blanks replace the pixels of their cells
+  s.print_text("  ");  // blanks replace the pixels of their cells
   const Frame f = render_frame(s, GlyphSet::unicode);
   EXPECT_EQ(f.at(1, 1).glyph, U' ');
   EXPECT_EQ(f.at(1, 2).glyph, U' ');
@@ -189,7 +207,7 @@ TEST(TextCell, PrintingOverDotsHidesThem) {
 
 TEST(AsciiFrame, StandInsForGlyphsAndDots) {
   ScreenModel s;
-  s.print_text("Ok\x01\xe3~", false);
+  s.print_text("Ok\x01\xe3~");
   // Column 10: one dot; column 11: three dots; column 12: four dots.
   s.draw_line(72, 0, 72, 0);
   s.draw_line(80, 0, 80, 9);
@@ -202,11 +220,11 @@ TEST(AsciiFrame, StandInsForGlyphsAndDots) {
 
 TEST(FrameText, TwentyFiveRowsWithTrailingBlanksRemoved) {
   ScreenModel s;
-  s.print_text("first   ", true);
+  s.print_line("first   ");
   s.set_cursor(25, 78);
-  s.print_text("end", false);
+  s.print_text("end");
   s.set_cursor(10, 1);
-  s.print_text(std::string(80, ' '), false);  // a row of printed blanks
+  s.print_text(std::string(80, ' '));  // a row of printed blanks
   const std::string text = screen_text(s);
   std::string want = "first\n";
   for (int row = 2; row <= 24; ++row) want += "\n";
@@ -216,7 +234,7 @@ TEST(FrameText, TwentyFiveRowsWithTrailingBlanksRemoved) {
 
 TEST(FrameText, Utf8OfEveryKindOfCell) {
   ScreenModel s;
-  s.print_text("\xf8\xb0", false);  // two-byte and three-byte glyphs
+  s.print_text("\xf8\xb0");  // two-byte and three-byte glyphs
   s.draw_line(16, 0, 16, 0);
   EXPECT_EQ(rows(screen_text(s), 1, 1), utf8(U'\u00B0') + utf8(U'\u2591') + utf8(U'\u2801') + "\n");
 }
@@ -239,10 +257,10 @@ TEST(FrameText, ScreenTextIsTheTextOfTheUnicodeFrame) {
       s.set_cursor(static_cast<int>(random() % 24) + 1, static_cast<int>(random() % 80) + 1);
       s.set_colours(static_cast<int>(random() % 16), static_cast<int>(random() % 16));
       const char text[] = {static_cast<char>(random() % 256), '\0'};
-      s.print_text(std::string_view(text, 1), false);  // NUL, blank and 255 among them
+      s.print_text(std::string_view(text, 1));  // NUL, blank and 255 among them
     }
     s.set_cursor(25, 1);
-    s.print_text(std::string("\x00 \xff\xb0", 4), false);
+    s.print_text(std::string("\x00 \xff\xb0", 4));
     EXPECT_EQ(screen_text(s), frame_text(render_frame(s, GlyphSet::unicode)));
   }
 }

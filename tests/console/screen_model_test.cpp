@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/program_error.hpp"
+#include "base/program_error.hpp"
 
 namespace mars {
 namespace {
@@ -48,13 +48,17 @@ std::string difference(const std::vector<std::pair<int, int>>& got,
   std::string out;
   int shown = 0;
   const auto name = [](std::pair<int, int> p) {
-    return "(" + std::to_string(p.first) + "," + std::to_string(p.second) + ")";
+    std::string text = "(";
+    text.append(std::to_string(p.first)).append(",").append(std::to_string(p.second)).append(")");
+    return text;
   };
   for (const auto& p : got) {
-    if (std::find(want.begin(), want.end(), p) == want.end() && shown++ < 8) out += " extra " + name(p);
+    if (std::find(want.begin(), want.end(), p) == want.end() && shown++ < 8)
+      out += " extra " + name(p);
   }
   for (const auto& p : want) {
-    if (std::find(got.begin(), got.end(), p) == got.end() && shown++ < 8) out += " missing " + name(p);
+    if (std::find(got.begin(), got.end(), p) == got.end() && shown++ < 8)
+      out += " missing " + name(p);
   }
   return out;
 }
@@ -104,40 +108,47 @@ TEST(DrawLine, EachEndRoundsToTheNearestPixelAndBothEndsAreSet) {
     const char* want;  // pixels 0..7 x 0..3 in colour 7
     const char* why;
   } kCases[] = {
-      {1.5, 1.4, 5.4, 1.6, "........\n"
-                           "..77....\n"
-                           "....77..\n"
-                           "........\n",
+      {1.5, 1.4, 5.4, 1.6,
+       "........\n"
+       "..77....\n"
+       "....77..\n"
+       "........\n",
        "a half rounds up, below a half rounds down"},
-      {0.49, 0.5, 0.49, 2.49, "........\n"
-                              "7.......\n"
-                              "7.......\n"
-                              "........\n",
+      {0.49, 0.5, 0.49, 2.49,
+       "........\n"
+       "7.......\n"
+       "7.......\n"
+       "........\n",
        "vertical, ends at 1 and 2"},
-      {6.6, 3.4, 1.2, 0.3, ".7......\n"
-                           "..77....\n"
-                           "....77..\n"
-                           "......77\n",
+      {6.6, 3.4, 1.2, 0.3,
+       ".7......\n"
+       "..77....\n"
+       "....77..\n"
+       "......77\n",
        "ends given right to left; halves on the way round up"},
-      {-0.5, 0.0, 0.4, 0.0, "7.......\n"
-                            "........\n"
-                            "........\n"
-                            "........\n",
+      {-0.5, 0.0, 0.4, 0.0,
+       "7.......\n"
+       "........\n"
+       "........\n"
+       "........\n",
        "-0.5 rounds up to 0"},
-      {-2.5, 3.0, -0.6, 3.0, "........\n"
-                             "........\n"
-                             "........\n"
-                             "........\n",
+      {-2.5, 3.0, -0.6, 3.0,
+       "........\n"
+       "........\n"
+       "........\n"
+       "........\n",
        "-2.5 and -0.6 round to -2 and -1: wholly left of the screen"},
-      {0.49999999999999994, 2.0, 3.0, 0.49999999999999994, "...7....\n"
-                                                           ".77.....\n"
-                                                           "7.......\n"
-                                                           "........\n",
+      {0.49999999999999994, 2.0, 3.0, 0.49999999999999994,
+       "...7....\n"
+       ".77.....\n"
+       "7.......\n"
+       "........\n",
        "the double just below a half rounds down (adding 0.5 would give 1)"},
-      {0, 0, 3, 3, "7.......\n"
-                   ".7......\n"
-                   "..7.....\n"
-                   "...7....\n",
+      {0, 0, 3, 3,
+       "7.......\n"
+       ".7......\n"
+       "..7.....\n"
+       "...7....\n",
        "diagonal"},
   };
   for (const auto& c : kCases) {
@@ -152,12 +163,12 @@ TEST(DrawLine, PixelsDoNotDependOnTheOrderOfTheEnds) {
   const struct {
     double x1, y1, x2, y2;
   } kLines[] = {
-      {0, 0, 2, 1},        {0, 0, 7, 2},      {10, 3, 1, 8},        {5.5, 5.5, 100.5, 40.5},
-      {-30, 10, 700, 20},  {639, 0, 0, 349},  {320, -500, 321, 900}, {12.5, 7.5, 3.5, 2.5},
+      {0, 0, 2, 1},       {0, 0, 7, 2},     {10, 3, 1, 8},         {5.5, 5.5, 100.5, 40.5},
+      {-30, 10, 700, 20}, {639, 0, 0, 349}, {320, -500, 321, 900}, {12.5, 7.5, 3.5, 2.5},
   };
   for (const auto& l : kLines) {
-    SCOPED_TRACE(std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " +
-                 std::to_string(l.x2) + "," + std::to_string(l.y2));
+    SCOPED_TRACE(std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " + std::to_string(l.x2) +
+                 "," + std::to_string(l.y2));
     ScreenModel forward;
     forward.draw_line(l.x1, l.y1, l.x2, l.y2);
     ScreenModel backward;
@@ -316,13 +327,13 @@ TEST(DisplayMode, GeometryOfEachMode) {
   // The last cell covers the last pixels of each mode and no more.
   s.draw_line(631, 192, 639, 200);
   s.set_cursor(25, 80);
-  s.print_text("X", false);
+  s.print_text("X");
   EXPECT_EQ(lit_pixels(s), (std::vector<std::pair<int, int>>{{631, 192}, {0, 199}}))
       << "cell 25,80 of mode 2 covers 632..639 x 192..199";
   s.set_mode(9);
   s.draw_line(631, 335, 639, 343);
   s.set_cursor(25, 80);
-  s.print_text("X", false);
+  s.print_text("X");
   EXPECT_EQ(lit_pixels(s), (std::vector<std::pair<int, int>>{{631, 335}}))
       << "cell 25,80 of mode 9 covers 632..639 x 336..349";
 }
@@ -354,7 +365,7 @@ TEST(TextGrid, ACharacterReplacesThePixelsOfItsCell) {
     // row 2, column 3 only.
     for (int y = h; y < 3 * h; ++y) s.draw_line(8, y, 23, y);
     s.set_cursor(2, 3);
-    s.print_text("A", false);
+    s.print_text("A");
     for (int y = h; y < 3 * h; ++y) {
       for (int x = 8; x < 24; ++x) {
         const bool in_cell = x >= 16 && y < 2 * h;
@@ -371,9 +382,9 @@ TEST(TextGrid, ACharacterReplacesThePixelsOfItsCell) {
 TEST(TextGrid, PrintedCellsTakeTheColoursInForce) {
   ScreenModel s;
   s.set_colours(2, 4);
-  s.print_text("G", false);
+  s.print_text("G");
   s.set_colours(7, 0);
-  s.print_text("W", false);
+  s.print_text("W");
   EXPECT_EQ(s.cell(1, 1).foreground, 2);
   EXPECT_EQ(s.cell(1, 1).background, 4);
   EXPECT_EQ(s.cell(1, 2).foreground, 7);
@@ -383,7 +394,7 @@ TEST(TextGrid, PrintedCellsTakeTheColoursInForce) {
 
 TEST(TextGrid, ClearScreenBlanksTextAndPixelsAndSendsTheCursorHome) {
   ScreenModel s;
-  s.print_text("HELLO", true);
+  s.print_line("HELLO");
   s.draw_line(0, 100, 639, 100);
   s.set_cursor(12, 40);
   s.clear_screen();
@@ -398,11 +409,11 @@ TEST(TextGrid, ClearScreenBlanksTextAndPixelsAndSendsTheCursorHome) {
 TEST(TextGrid, SetCursorPlacesTheNextCharacter) {
   ScreenModel s;
   s.set_cursor(3, 5);
-  s.print_text("ab", false);
+  s.print_text("ab");
   s.set_cursor(25, 80);
-  s.print_text("z", false);
+  s.print_text("z");
   s.set_cursor(1, 1);
-  s.print_text("q", false);
+  s.print_text("q");
   EXPECT_EQ(grid_row(s, 3), "____ab");
   EXPECT_EQ(grid_row(s, 25), std::string(79, '_') + "z");
   EXPECT_EQ(grid_row(s, 1), "q");
@@ -410,9 +421,9 @@ TEST(TextGrid, SetCursorPlacesTheNextCharacter) {
   EXPECT_EQ(s.cursor_column(), 2);
 
   const std::pair<int, int> kRefused[] = {{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-1, -1}};
-  for (const auto& [row, column] : kRefused) {
-    SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
-    expect_illegal([&] { s.set_cursor(row, column); });
+  for (const std::pair<int, int>& position : kRefused) {
+    SCOPED_TRACE(std::to_string(position.first) + "," + std::to_string(position.second));
+    expect_illegal([&] { s.set_cursor(position.first, position.second); });
   }
   EXPECT_EQ(s.cursor_row(), 1) << "a refused position leaves the cursor";
   EXPECT_EQ(s.cursor_column(), 2);
@@ -442,13 +453,13 @@ TEST(TextGrid, TabToColumn) {
   }
   ScreenModel s;
   s.set_cursor(5, 3);
-  s.print_text("ab", false);
+  s.print_text("ab");
   s.tab_to_column(8);
-  s.print_text("c", false);
+  s.print_text("c");
   EXPECT_EQ(grid_row(s, 5), "__ab   c") << "the tab prints blanks";
   // A full row (cursor behind column 80) is past every column.
   s.set_cursor(7, 80);
-  s.print_text("x", false);
+  s.print_text("x");
   s.tab_to_column(80);
   EXPECT_EQ(s.cursor_row(), 8);
   EXPECT_EQ(s.cursor_column(), 80);
@@ -458,14 +469,14 @@ TEST(TextGrid, TabToColumn) {
 
 TEST(TextGrid, PrintTextWithAndWithoutALineEnd) {
   ScreenModel s;
-  s.print_text("ONE", false);
+  s.print_text("ONE");
   EXPECT_EQ(s.cursor_row(), 1);
   EXPECT_EQ(s.cursor_column(), 4);
-  s.print_text("TWO", true);
+  s.print_line("TWO");
   EXPECT_EQ(s.cursor_row(), 2);
   EXPECT_EQ(s.cursor_column(), 1);
-  s.print_text("", true);
-  s.print_text("FOUR", false);
+  s.print_line();
+  s.print_text("FOUR");
   EXPECT_EQ(grid_row(s, 1), "ONETWO");
   EXPECT_EQ(grid_row(s, 2), "");
   EXPECT_EQ(grid_row(s, 3), "FOUR");
@@ -474,7 +485,7 @@ TEST(TextGrid, PrintTextWithAndWithoutALineEnd) {
 TEST(TextGrid, TextPastColumn80GoesOnAtTheNextRow) {
   ScreenModel s;
   s.set_cursor(4, 76);
-  s.print_text("abcdefgh", false);
+  s.print_text("abcdefgh");
   EXPECT_EQ(grid_row(s, 4), std::string(75, '_') + "abcde");
   EXPECT_EQ(grid_row(s, 5), "fgh");
   EXPECT_EQ(s.cursor_row(), 5);
@@ -482,17 +493,17 @@ TEST(TextGrid, TextPastColumn80GoesOnAtTheNextRow) {
 
   // Exactly 80 characters and a line end: one row, no blank row after it.
   s.clear_screen();
-  s.print_text(std::string(80, 'x'), false);
+  s.print_text(std::string(80, 'x'));
   EXPECT_EQ(s.cursor_row(), 1);
   EXPECT_EQ(s.cursor_column(), 81);
-  s.print_text("", true);
-  s.print_text("y", false);
+  s.print_line();
+  s.print_text("y");
   EXPECT_EQ(grid_row(s, 1), std::string(80, 'x'));
   EXPECT_EQ(grid_row(s, 2), "y");
 
   // A text of several rows.
   s.clear_screen();
-  s.print_text(std::string(200, 'z'), true);
+  s.print_line(std::string(200, 'z'));
   EXPECT_EQ(grid_row(s, 1), std::string(80, 'z'));
   EXPECT_EQ(grid_row(s, 2), std::string(80, 'z'));
   EXPECT_EQ(grid_row(s, 3), std::string(40, 'z'));
@@ -507,44 +518,44 @@ TEST(TextGrid, ALineEndOnRow25ScrollsTextAndPixelsUp) {
     const int h = s.cell_height();
     for (int row = 1; row <= 25; ++row) {
       s.set_cursor(row, 1);
-      s.print_text("row" + std::to_string(row), false);
+      s.print_text("row" + std::to_string(row));
     }
-    s.draw_line(100, 0, 100, 0);                  // in text row 1: scrolls away
-    s.draw_line(200, 5 * h + 3, 201, 5 * h + 3);  // in text row 6
+    s.draw_line(100, 0, 100, 0);                    // in text row 1: scrolls away
+    s.draw_line(200, 5 * h + 3, 201, 5 * h + 3);    // in text row 6
     s.draw_line(300, 25 * h - 1, 300, 25 * h - 1);  // last pixel row
     EXPECT_EQ(s.scroll_count(), 0u);
     s.set_cursor(25, 10);
-    s.print_text("", true);
+    s.print_line();
     EXPECT_EQ(s.scroll_count(), 1u);
     EXPECT_EQ(s.cursor_row(), 25);
     EXPECT_EQ(s.cursor_column(), 1);
     EXPECT_EQ(grid_row(s, 1), "row2");
     EXPECT_EQ(grid_row(s, 24), "row25");
     EXPECT_EQ(grid_row(s, 25), "");
-    EXPECT_EQ(lit_pixels(s),
-              (std::vector<std::pair<int, int>>{{200, 4 * h + 3}, {201, 4 * h + 3}, {300, 24 * h - 1}}));
+    EXPECT_EQ(lit_pixels(s), (std::vector<std::pair<int, int>>{
+                                 {200, 4 * h + 3}, {201, 4 * h + 3}, {300, 24 * h - 1}}));
   }
 }
 
 TEST(TextGrid, WrappingOnRow25Scrolls) {
   ScreenModel s;
   s.set_cursor(1, 1);
-  s.print_text("top", false);
+  s.print_text("top");
   s.set_cursor(25, 79);
-  s.print_text("abcd", false);
+  s.print_text("abcd");
   EXPECT_EQ(s.scroll_count(), 1u);
   EXPECT_EQ(grid_row(s, 24), std::string(78, '_') + "ab");
   EXPECT_EQ(grid_row(s, 25), "cd");
   EXPECT_EQ(grid_row(s, 1), "");
   // Filling the last column does not scroll until more comes.
   s.set_cursor(25, 80);
-  s.print_text("e", false);
+  s.print_text("e");
   EXPECT_EQ(s.scroll_count(), 1u);
 }
 
 TEST(TextGrid, CellsShowPixelsUnlessTheyHoldAVisibleCharacter) {
   ScreenModel s;
-  s.print_text(std::string("A \x00\xff\x01", 5), false);
+  s.print_text(std::string("A \x00\xff\x01", 5));
   EXPECT_FALSE(s.cell_shows_pixels(1, 1)) << "a letter";
   EXPECT_TRUE(s.cell_shows_pixels(1, 2)) << "a blank";
   EXPECT_TRUE(s.cell_shows_pixels(1, 3)) << "NUL";

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_console.hpp"
+#include "doubles/fixed_clock.hpp"
+#include "doubles/memory_console.hpp"
 
 namespace mars {
 namespace {
@@ -91,19 +92,26 @@ TEST_F(ProgramTest, IntroductionScreen) {
       "",
   };
   for (int row = 1; row <= 4; ++row) EXPECT_EQ(console.row_text(row), expected[row - 1]) << row;
-  EXPECT_EQ(console.row_text(5).substr(0, 5), "    F");
-  EXPECT_EQ(console.row_text(6).substr(0, 2), " P");
-  EXPECT_EQ(console.row_text(7).substr(0, 2), " O");
+  // Rows 5 to 7 are the longest: each must fit its row whole, or the rows
+  // after it would shift and wrap.
+  EXPECT_EQ(console.row_text(5),
+            "    FOR ANY DATE AND TIME, WITH THE DISC DRAWN ON A 640 BY 350 PIXEL SCREEN");
+  EXPECT_EQ(console.row_text(6),
+            " POSITIONS OF EARTH AND MARS: LOW-PRECISION TRIGONOMETRIC SERIES OF THE ORBITS");
+  EXPECT_EQ(console.row_text(7),
+            " ORIENTATION OF MARS: THE IAU ROTATION ELEMENTS OF ITS POLE AND PRIME MERIDIAN");
   EXPECT_EQ(console.row_text(8), "");
-  EXPECT_EQ(console.row_text(9), " THE PROGRAM ASKS FOR A DATE AND UT TIME, THEN PRESENTS OBSERVATIONAL DATA");
+  EXPECT_EQ(console.row_text(9),
+            " THE PROGRAM ASKS FOR A DATE AND UT TIME, THEN PRESENTS OBSERVATIONAL DATA");
   EXPECT_EQ(console.row_text(11), " SIZE OF MARS AS COMPARED TO THE MOST FAVORABLE OPPOSITION.");
   EXPECT_EQ(console.row_text(12), "");
   EXPECT_EQ(console.row_text(14), " P. A. OF AXIS    = THE POSITION ANGLE OF THE MARTIAN POLE");
-  EXPECT_EQ(console.row_text(17), " PHASE            = PER CENT OF PLANET ILLUMINATED BY AS SEEN FROM EARTH");
+  EXPECT_EQ(console.row_text(17),
+            " PHASE            = PER CENT OF PLANET ILLUMINATED BY AS SEEN FROM EARTH");
   EXPECT_EQ(console.row_text(18), " MAGNITUDE        = BRIGHTNESS IN STELLAR MAGNITUDES");
   EXPECT_EQ(console.row_text(19), "");
   EXPECT_EQ(console.row_text(20), std::string(kContinuePrompt) + "N");
-  for (int row = 1; row <= 20; ++row) EXPECT_LE(console.row_text(row).size(), 80u) << row;
+  for (int row = 21; row <= 25; ++row) EXPECT_EQ(console.row_text(row), "") << "row " << row;
   EXPECT_EQ(console.modes_set(), std::vector<int>{kModeEga});
   // Ended before the settings: no file was looked for or written.
   EXPECT_FALSE(fs::exists(dir_ / "Mars.Cfg"));
@@ -115,8 +123,9 @@ TEST_F(ProgramTest, ContinueQuestionAnswers) {
     const char* answer;
     bool goes_on;
   } kCases[] = {
-      {"N", false}, {"n", false}, {"", true}, {"   ", true}, {"no", true},
-      {"NO", true}, {"y", true},  {"x", true}, {" N", false},  // leading blanks are dropped by the line input
+      {"N", false}, {"n", false}, {"", true},  {"   ", true}, {"no", true},
+      {"NO", true}, {"y", true},  {"x", true}, {" N", false},  // leading blanks are dropped by the
+                                                               // line input
   };
   write_settings(kSettingsFile);
   for (const auto& c : kCases) {
@@ -141,8 +150,8 @@ TEST_F(ProgramTest, WorkedDateNearOpposition) {
   MemoryConsole console({"", "", "", "", ""});
   FixedClock clock("11-27-1990", "00:00:00");
   EXPECT_EQ(run(console, clock), 0);
-  EXPECT_EQ(console.row_text(3), "Date (Y,M,D): 1990 , 11 , 27" + std::string(5, ' ') + std::string(13, ' ') +
-                                     "SOUTH \\/ POLE");
+  EXPECT_EQ(console.row_text(3), "Date (Y,M,D): 1990 , 11 , 27" + std::string(5, ' ') +
+                                     std::string(13, ' ') + "SOUTH \\/ POLE");
   EXPECT_EQ(console.row_text(4), "Time (H,M,S UT): 0 , 0 , 0");
   EXPECT_EQ(console.row_text(5), "Central meridian: 171.12");
   EXPECT_EQ(console.row_text(6), "P.A. of axis:     323.99");
@@ -150,11 +159,13 @@ TEST_F(ProgramTest, WorkedDateNearOpposition) {
   EXPECT_EQ(console.row_text(8).substr(0, 23), "Angular diameter:  18.0");
   EXPECT_EQ(console.row_text(9).substr(0, 25), "Phase:              1.000");
   EXPECT_EQ(console.row_text(10).substr(0, 23), "Magnitude:         -2.0");
-  EXPECT_EQ(console.row_text(15), std::string(kAnotherDate) + "?");  // then a blank and the empty answer
+  EXPECT_EQ(console.row_text(15),
+            std::string(kAnotherDate) + "?");  // then a blank and the empty answer
   EXPECT_EQ(console.screen().cell(15, 26).character, ' ');
   EXPECT_EQ(console.screen().cell(15, 25).character, '?');
   EXPECT_EQ(console.row_text(18), std::string(46, ' ') + "NORTH /\\ POLE");
-  EXPECT_EQ(console.row_text(19), "      PROMINENT FEATURE AT MERIDIAN: CIMMERIUM MARE AND ELYSIUM");
+  EXPECT_EQ(console.row_text(19),
+            "      PROMINENT FEATURE AT MERIDIAN: CIMMERIUM MARE AND ELYSIUM");
   // Colour 7 for the report, then 4 for the circles and 2 for the meridians.
   const std::vector<std::pair<int, int>> colours = {{7, 0}, {4, 0}, {2, 0}};
   EXPECT_EQ(console.colour_calls(), colours);
@@ -166,7 +177,8 @@ TEST_F(ProgramTest, AnotherDateAnswers) {
     const char* answer;
     bool another;
   } kCases[] = {
-      {"Y", true}, {"y", true}, {"", false}, {"   ", false}, {"yes", false}, {"N", false}, {"YES", false},
+      {"Y", true},    {"y", true},  {"", false},    {"   ", false},
+      {"yes", false}, {"N", false}, {"YES", false},
   };
   write_settings(kSettingsFile);
   for (const auto& c : kCases) {
@@ -220,11 +232,15 @@ TEST_F(ProgramTest, FirstRunWithoutSettingsFileRestartsWithTheIntroduction) {
   EXPECT_EQ(run(console, clock), 0);
   EXPECT_EQ(settings_bytes(),
             "Configuration file for Mars Ephemeris\r\n.57\r\n5\r\n15\r\n15\r\n.73\r\n");
-  EXPECT_EQ(screens_showing(console, "     Mars.Cfg not found, or corrupt, enter data for new .cfg file"), 1);
+  EXPECT_EQ(
+      screens_showing(console, "     Mars.Cfg not found, or corrupt, enter data for new .cfg file"),
+      1);
   // The introduction and the continue question come again after the dialogue.
   EXPECT_EQ(screens_showing(console, "DO YOU WANT TO CONTINUE (Y/N)?"), 2);
   EXPECT_EQ(console.modes_set(), (std::vector<int>{kModeEga, kModeEga}));
-  EXPECT_EQ(screens_showing(console, "Data read from Mars.Cfg, Configuration file for Mars Ephemeris"), 1);
+  EXPECT_EQ(
+      screens_showing(console, "Data read from Mars.Cfg, Configuration file for Mars Ephemeris"),
+      1);
   // Time zone 5: midnight local is 5h UT.
   EXPECT_EQ(console.row_text(4), "Time (H,M,S UT): 5 , 0 , 0");
 }

@@ -92,7 +92,9 @@ TEST(WorkedInstant, ReportAndDrawing) {
         << row_of(questions, 3);
     EXPECT_TRUE(std::regex_match(row_of(questions, 6), std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}")))
         << row_of(questions, 6);
-    std::vector<std::string> rows = {"", "", row_of(questions, 3),
+    std::vector<std::string> rows = {"",
+                                     "",
+                                     row_of(questions, 3),
                                      "   Use system date (Y/n) ? n",
                                      "YR,MO,DAY  ? " + c.input[3],
                                      row_of(questions, 6),
@@ -165,26 +167,46 @@ TEST(SystemClock, DateAndTimeInLocalTime) {
     const char* time_row;
     bool j2000;
   } kCases[] = {
-      {"19h EST on the 26th is 0h UT on the 27th with time zone 5", "EST5", "659664000",
-       settings_file("57", "5"), {"", ""},
+      {"19h EST on the 26th is 0h UT on the 27th with time zone 5",
+       "EST5",
+       "659664000",
+       settings_file("57", "5"),
+       {"", ""},
        {"Current Date 1990,11,26", "   Use system date (Y/n) ?", "19:00:00",
         "Use system time (Y/n) ?"},
-       " 1990 , 11 , 27", " 0 , 0 , 0", false},
-      {"Y and y keep the system values, shown with leading zeros", "UTC", "946728000",
-       settings_file("0", "0"), {"Y", "y"},
+       " 1990 , 11 , 27",
+       " 0 , 0 , 0",
+       false},
+      {"Y and y keep the system values, shown with leading zeros",
+       "UTC",
+       "946728000",
+       settings_file("0", "0"),
+       {"Y", "y"},
        {"Current Date 2000,01,01", "   Use system date (Y/n) ? Y", "12:00:00",
         "Use system time (Y/n) ? y"},
-       " 2000 , 1 , 1", " 12 , 0 , 0", true},
-      {"the system date with a typed time", "UTC", "659713510", settings_file("57", "0"),
+       " 2000 , 1 , 1",
+       " 12 , 0 , 0",
+       true},
+      {"the system date with a typed time",
+       "UTC",
+       "659713510",
+       settings_file("57", "0"),
        {"y", "n", "0,0,0"},
        {"Current Date 1990,11,27", "   Use system date (Y/n) ? y", "13:45:10",
         "Use system time (Y/n) ? n", "Enter Local Time, (H,M,S) ? 0,0,0"},
-       " 1990 , 11 , 27", " 0 , 0 , 0", false},
-      {"yes is not a yes answer: a typed date with the system time", "UTC", "1718452800",
-       settings_file("0", "0"), {"yes", "2000,1,1", ""},
+       " 1990 , 11 , 27",
+       " 0 , 0 , 0",
+       false},
+      {"yes is not a yes answer: a typed date with the system time",
+       "UTC",
+       "1718452800",
+       settings_file("0", "0"),
+       {"yes", "2000,1,1", ""},
        {"Current Date 2024,06,15", "   Use system date (Y/n) ? yes", "YR,MO,DAY  ? 2000,1,1",
         "12:00:00", "Use system time (Y/n) ?"},
-       " 2000 , 1 , 1", " 12 , 0 , 0", true},
+       " 2000 , 1 , 1",
+       " 12 , 0 , 0",
+       true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -192,9 +214,9 @@ TEST(SystemClock, DateAndTimeInLocalTime) {
     folder.write("Mars.Cfg", c.settings);
     std::vector<std::string> input = pass_input(c.answers);
     input.push_back("n");
-    const RunResult run = run_script(folder, lines(input),
-                                     {"TZ="s + c.tz, "FAKETIME_FMT=%s", asan_options},
-                                     {"faketime", "-f", c.epoch});
+    const RunResult run =
+        run_script(folder, lines(input), {"TZ="s + c.tz, "FAKETIME_FMT=%s", asan_options},
+                   {"faketime", "-f", c.epoch});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     const Screen questions = date_screen(run);
@@ -239,7 +261,7 @@ TEST(AnotherDate, OnlyYAndyStartAnotherPass) {
   const struct {
     const char* answer;
     bool again;
-  } kCases[] = {{"Y", true}, {"y", true}, {"", false}, {"   ", false},
+  } kCases[] = {{"Y", true},    {"y", true},  {"", false}, {"   ", false},
                 {"yes", false}, {"N", false}, {"n", false}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.answer);

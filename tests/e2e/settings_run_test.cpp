@@ -90,7 +90,8 @@ TEST(FirstRun, DialogueWritesTheFileAndTheProgramStartsAgain) {
     const std::vector<std::string> asked = dialogue_rows(c.typed);
     expected.insert(expected.end(), asked.begin(), asked.end());
     expected.resize(kRows);
-    EXPECT_EQ(picture(run.screens[static_cast<std::size_t>(dialogue)], 1, kRows), picture(expected));
+    EXPECT_EQ(picture(run.screens[static_cast<std::size_t>(dialogue)], 1, kRows),
+              picture(expected));
 
     EXPECT_EQ(folder.read("Mars.Cfg"), written_file(c.file));
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"Mars.Cfg"});
@@ -194,38 +195,32 @@ TEST(AwkwardSettingsFile, ReadByTheRulesOrReplacedByTheDialogue) {
   } kCases[] = {
       {"empty file", "", std::nullopt},
       {"header only", "Configuration file for Mars Ephemeris\r\n", std::nullopt},
-      {"five lines, the flattening missing",
-       six_lines.substr(0, six_lines.rfind(".73")), std::nullopt},
+      {"five lines, the flattening missing", six_lines.substr(0, six_lines.rfind(".73")),
+       std::nullopt},
       {"lines ended by LF alone: all one header line", "H\n.57\n5\n15\n15\n.73\n", std::nullopt},
-      {"Ctrl-Z ends the file before the last item",
-       "H\r\n.57\r\n5\r\n15\r\n15\x1a\r\n.73\r\n", std::nullopt},
+      {"Ctrl-Z ends the file before the last item", "H\r\n.57\r\n5\r\n15\r\n15\x1a\r\n.73\r\n",
+       std::nullopt},
       {"binary bytes without a CR", binary, std::nullopt},
-      {"last line without its line end",
-       "H\r\n.57\r\n5\r\n15\r\n15\r\n.73",
+      {"last line without its line end", "H\r\n.57\r\n5\r\n15\r\n15\r\n.73",
        std::vector<std::string>{"H", ".57", "5", "15", "15", ".73"}},
       {"blanks around the values are dropped",
        "H\r\n  .57  \r\n \t5\r\n15   \r\n   15\r\n .73 \r\n",
        std::vector<std::string>{"H", ".57", "5", "15", "15", ".73"}},
-      {"empty lines give empty values",
-       "\r\n\r\n\r\n\r\n\r\n\r\n",
+      {"empty lines give empty values", "\r\n\r\n\r\n\r\n\r\n\r\n",
        std::vector<std::string>{"", "", "", "", "", ""}},
       {"a comma splits a line and the later values move up",
        "H\r\n57,5\r\n15\r\n15\r\n.73\r\n.41\r\n",
        std::vector<std::string>{"H", "57", "5", "15", "15", ".73"}},
-      {"commas and quotes in the header stay",
-       "\"Mars\", \"1990\",,\r\n1\r\n2\r\n3\r\n4\r\n5\r\n",
+      {"commas and quotes in the header stay", "\"Mars\", \"1990\",,\r\n1\r\n2\r\n3\r\n4\r\n5\r\n",
        std::vector<std::string>{"\"Mars\", \"1990\",,", "1", "2", "3", "4", "5"}},
       {"quoted values: a comma inside, blanks kept, one comma after, an unclosed quote",
        "H\r\n\"5,7\"\r\n\" 4 \"\r\n\"15\"   ,\"30\"\r\n\".73\r\n",
        std::vector<std::string>{"H", "5,7", " 4 ", "15", "30", ".73"}},
-      {"a row of commas gives empty values",
-       "H\r\n,,,,\r\n",
+      {"a row of commas gives empty values", "H\r\n,,,,\r\n",
        std::vector<std::string>{"H", "", "", "", "", ""}},
-      {"a lone LF inside a value is dropped",
-       "H\r\n.5\n7\r\n5\r\n15\r\n15\r\n.73\r\n",
+      {"a lone LF inside a value is dropped", "H\r\n.5\n7\r\n5\r\n15\r\n15\r\n.73\r\n",
        std::vector<std::string>{"H", ".57", "5", "15", "15", ".73"}},
-      {"letters where numbers belong are shown as they are",
-       "H\r\nabc\r\nEST\r\nx\r\ny\r\nz\r\n",
+      {"letters where numbers belong are shown as they are", "H\r\nabc\r\nEST\r\nx\r\ny\r\nz\r\n",
        std::vector<std::string>{"H", "abc", "EST", "x", "y", "z"}},
       {"bytes above 127 are shown as code page 437 glyphs",
        "\xE3r\xFD\r\n57\xF8\r\n5\r\n15\r\n15\r\n.73\r\n",
@@ -371,8 +366,10 @@ TEST(UnwritableSettingsFile, DirectoryInPlaceOfTheFile) {
 TEST(UnwritableSettingsFile, WriteFailsAfterTheFileWasFound) {
   ScratchFolder folder;
   folder.write("Mars.Cfg", kFile);
-  const std::vector<std::string> wrapper = {"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\""};
-  const RunResult run = run_script(folder, lines({"", "n", "1", "2", "3", "4", "5", ""}), {}, wrapper);
+  const std::vector<std::string> wrapper = {"/bin/sh", "-c",
+                                            "trap '' XFSZ; ulimit -f 0; exec \"$0\""};
+  const RunResult run =
+      run_script(folder, lines({"", "n", "1", "2", "3", "4", "5", ""}), {}, wrapper);
   EXPECT_EQ(run.status, 255);
   EXPECT_EQ(run.err.rfind(kErrorPrefix, 0), 0u) << run.err;
   EXPECT_NE(run.err.find("Mars.Cfg"), std::string::npos) << run.err;

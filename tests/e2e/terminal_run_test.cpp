@@ -102,8 +102,8 @@ TEST_F(TerminalRun, WholePassWithATypedDate) {
   ASSERT_TRUE(answer("Use system time (Y/n) ?", "n"));
   ASSERT_TRUE(answer("Enter Local Time, (H,M,S) ?", "0,0,0"));
 
-  const Screen report =
-      wait_for_report(expected_report(" 1990 , 11 , 27", " 0 , 0 , 0", kValues1990, "", kFeature1990));
+  const Screen report = wait_for_report(
+      expected_report(" 1990 , 11 , 27", " 0 , 0 , 0", kValues1990, "", kFeature1990));
   EXPECT_TRUE(shows_reference_bars(report)) << session_->last_screen();
   EXPECT_EQ(pixel_box(report), kDiscBox1990) << session_->last_screen();
 
@@ -142,8 +142,8 @@ TEST_F(TerminalRun, TwoColourFallbackWithoutColours) {
   ASSERT_TRUE(answer("YR,MO,DAY  ?", "1990,11,26"));
   ASSERT_TRUE(answer("Use system time (Y/n) ?", "n"));
   ASSERT_TRUE(answer("Enter Local Time, (H,M,S) ?", "19,0,0"));
-  const Screen report =
-      wait_for_report(expected_report(" 1990 , 11 , 27", " 0 , 0 , 0", kValues1990, "", kFeature1990));
+  const Screen report = wait_for_report(
+      expected_report(" 1990 , 11 , 27", " 0 , 0 , 0", kValues1990, "", kFeature1990));
   EXPECT_TRUE(shows_reference_bars(report)) << session_->last_screen();
   // Eight-pixel rows scaled by .41 cover the same rows as fourteen-pixel
   // rows scaled by .73.
@@ -174,8 +174,8 @@ TEST_F(TerminalRun, AnotherDate) {
   ASSERT_TRUE(answer("YR,MO,DAY  ?", "2000,1,1"));
   ASSERT_TRUE(answer("Use system time (Y/n) ?", "n"));
   ASSERT_TRUE(answer("Enter Local Time, (H,M,S) ?", "11,59,3"));
-  const Screen report =
-      wait_for_report(expected_report(" 2000 , 1 , 1", " 11 , 59 , 3", kValuesJ2000, "", kFeatureJ2000));
+  const Screen report = wait_for_report(
+      expected_report(" 2000 , 1 , 1", " 11 , 59 , 3", kValuesJ2000, "", kFeatureJ2000));
   EXPECT_TRUE(shows_reference_bars(report)) << session_->last_screen();
   EXPECT_EQ(pixel_box(report), kDiscBoxJ2000) << session_->last_screen();
 

@@ -35,7 +35,8 @@ inline std::string settings_file(std::string_view et_minus_ut, std::string_view 
                                  std::string_view longitude_step = "15",
                                  std::string_view flattening = ".73") {
   std::string bytes = std::string(kHeader) + "\r\n";
-  for (std::string_view line : {et_minus_ut, time_zone, latitude_step, longitude_step, flattening}) {
+  for (std::string_view line :
+       {et_minus_ut, time_zone, latitude_step, longitude_step, flattening}) {
     bytes.append(line);
     bytes += "\r\n";
   }
@@ -84,8 +85,8 @@ inline std::string lines(const std::vector<std::string>& answers) {
 // Runs the binary in `folder` with `input`; `wrapper` comes before the
 // binary on the command line (a program that starts it, such as faketime).
 inline RunResult run_script(const ScratchFolder& folder, std::string_view input,
-                      const std::vector<std::string>& environment = {},
-                      const std::vector<std::string>& wrapper = {}) {
+                            const std::vector<std::string>& environment = {},
+                            const std::vector<std::string>& wrapper = {}) {
   std::vector<std::string> argv = wrapper;
   argv.push_back(kBinary);
   test::ProcessOptions options;
@@ -236,11 +237,11 @@ inline bool on_path(const std::string& name) {
   return false;
 }
 
-
 // ---- What the program shows -------------------------------------------------
 
 inline constexpr const char* kErrorPrefix = "mars-ephemeris: ";
-inline constexpr const char* kContinueQuestion = "                      DO YOU WANT TO CONTINUE (Y/N)?";
+inline constexpr const char* kContinueQuestion =
+    "                      DO YOU WANT TO CONTINUE (Y/N)?";
 inline constexpr const char* kNotFoundRow =
     "     Mars.Cfg not found, or corrupt, enter data for new .cfg file";
 
@@ -260,7 +261,8 @@ inline std::vector<std::string> introduction_rows_8_to_20(const std::string& ans
       " PHASE            = PER CENT OF PLANET ILLUMINATED BY AS SEEN FROM EARTH",
       " MAGNITUDE        = BRIGHTNESS IN STELLAR MAGNITUDES",
       "",
-      answer.empty() ? std::string(kContinueQuestion) : std::string(kContinueQuestion) + " " + answer,
+      answer.empty() ? std::string(kContinueQuestion)
+                     : std::string(kContinueQuestion) + " " + answer,
   };
 }
 
@@ -319,11 +321,11 @@ inline std::vector<std::string> dialogue_rows(const std::vector<std::string>& an
 // magnitude -2.022753), and J2000.0, day number 0 (69.301555, 351.617760,
 // -23.014128, 5.060326", 0.926492, 1.035912).
 inline const std::vector<std::string> kValues1990 = {
-    "Central meridian: 171.12", "P.A. of axis:     323.99", "Decl. of Earth:    -8.89",
+    "Central meridian: 171.12", "P.A. of axis:     323.99",  "Decl. of Earth:    -8.89",
     "Angular diameter:  18.0",  "Phase:              1.000", "Magnitude:         -2.0",
 };
 inline const std::vector<std::string> kValuesJ2000 = {
-    "Central meridian:  69.30", "P.A. of axis:     351.62", "Decl. of Earth:   -23.01",
+    "Central meridian:  69.30", "P.A. of axis:     351.62",  "Decl. of Earth:   -23.01",
     "Angular diameter:   5.1",  "Phase:              0.926", "Magnitude:          1.0",
 };
 inline constexpr const char* kFeature1990 = "CIMMERIUM MARE AND ELYSIUM";  // 160 to 260 degrees

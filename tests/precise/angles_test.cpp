@@ -41,11 +41,9 @@ TEST(Angles, DifferenceAcrossTheStartOfTheTurn) {
     double want;
   } kCases[] = {
       {0.001, 359.999, 0.002},  // across 0/360
-      {359.999, 0.001, -0.002},
-      {10.0, 10.0, 0.0},
-      {190.0, 10.0, -180.0},  // half a turn: the low end of [-180, 180)
-      {10.0, 190.0, -180.0},
-      {370.5, -0.5, 11.0},    // turns given either way
+      {359.999, 0.001, -0.002}, {10.0, 10.0, 0.0},
+      {190.0, 10.0, -180.0},                          // half a turn: the low end of [-180, 180)
+      {10.0, 190.0, -180.0},    {370.5, -0.5, 11.0},  // turns given either way
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.a << " - " << c.b);

@@ -50,7 +50,8 @@ TEST(Chebyshev, ReproducesAPolynomialOfItsDegree) {
     const StateVector got = evaluate_chebyshev(s, days);
     for (int axis = 0; axis < 3; ++axis) {
       EXPECT_NEAR(got.position[axis], value(days, axis), 1e-13);
-      EXPECT_NEAR(got.velocity[axis], derivative(days, axis), 1e-12);  // rounding times 2 N^2 / length
+      EXPECT_NEAR(got.velocity[axis], derivative(days, axis),
+                  1e-12);  // rounding times 2 N^2 / length
     }
   }
 }
@@ -95,7 +96,8 @@ TEST(Chebyshev, ModelFollowsTheSeriesAtEndsAndMiddles) {
 // intervals (measured: 1.5e-5 arc second at most).
 TEST(Chebyshev, NutationFollowsTheSeries) {
   PreciseModel model;
-  for (double start : {kModelFirstDay, kModelFirstDay + kModelSegmentDays * 2368, kModelEndDay - kModelSegmentDays}) {
+  for (double start : {kModelFirstDay, kModelFirstDay + kModelSegmentDays * 2368,
+                       kModelEndDay - kModelSegmentDays}) {
     for (double f : {0.0, 0.31, 0.5, 1.0 - 1e-9}) {
       const double days = start + f * kModelSegmentDays;
       SCOPED_TRACE(days);

@@ -35,11 +35,11 @@ TEST(HorizontalPlace, FarAwayItIsTheHourAngleConversion) {
   const struct {
     double ra, dec, latitude, east_longitude;
   } kCases[] = {
-      {339.0, -15.8, 48.85, 2.35},     // Paris
-      {339.0, -15.8, -33.9, 18.4},     // Cape Town
-      {10.0, 25.0, 19.82, -155.47},    // Mauna Kea, west longitude
-      {200.0, -5.0, 0.0, 180.0},       // the equator, the date line
-      {120.0, 60.0, 89.9, 0.0},        // near the pole
+      {339.0, -15.8, 48.85, 2.35},   // Paris
+      {339.0, -15.8, -33.9, 18.4},   // Cape Town
+      {10.0, 25.0, 19.82, -155.47},  // Mauna Kea, west longitude
+      {200.0, -5.0, 0.0, 180.0},     // the equator, the date line
+      {120.0, 60.0, 89.9, 0.0},      // near the pole
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.latitude << " " << c.east_longitude);
@@ -52,8 +52,8 @@ TEST(HorizontalPlace, FarAwayItIsTheHourAngleConversion) {
     const double gast = eraGst06(p.tt_jd1, ut1, p.tt_jd1, p.tt_jd2, npb);
     double az = 0;
     double el = 0;
-    eraHd2ae(gast + c.east_longitude / kDegrees - p.right_ascension, p.declination, c.latitude / kDegrees,
-             &az, &el);
+    eraHd2ae(gast + c.east_longitude / kDegrees - p.right_ascension, p.declination,
+             c.latitude / kDegrees, &az, &el);
     // Geodetic and geocentric verticals differ by up to 0.19 degree: the
     // conversion is taken with the geodetic latitude, as the site is given.
     EXPECT_NEAR(h->altitude, el * kDegrees, 1e-9);
@@ -86,8 +86,9 @@ TEST(HorizontalPlace, DiurnalParallax) {
   EXPECT_NEAR(horizon->azimuth, 90.0, 1e-6);
   // A height of 4 km changes the parallax by 4 / 6378 of itself, 0.015".
   const ObserverSite high{0.0, west.east_longitude, 4000.0};
-  EXPECT_NEAR((compute_horizontal_place(p, high, p.tt_jd1, ut1)->altitude - horizon->altitude) * 3600.0,
-              -8.794143 / 0.373 * 4.0 / 6378.137, 0.002);
+  EXPECT_NEAR(
+      (compute_horizontal_place(p, high, p.tt_jd1, ut1)->altitude - horizon->altitude) * 3600.0,
+      -8.794143 / 0.373 * 4.0 / 6378.137, 0.002);
 }
 
 TEST(HorizontalPlace, RefusesAPlaceOffTheEarth) {

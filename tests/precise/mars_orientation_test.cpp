@@ -26,7 +26,8 @@ TEST(MarsOrientation, MatchesTheReferenceAtEveryRow) {
     SCOPED_TRACE(row.ut);
     const double days = (row.at("JD_TT") - 2451545.0) - row.at("light_min") / 1440.0;
     const MarsOrientation o = compute_mars_orientation(days);
-    EXPECT_NEAR(degrees_difference(o.pole_right_ascension * kDegrees, row.at("pole_ra")), 0.0, 1e-6);
+    EXPECT_NEAR(degrees_difference(o.pole_right_ascension * kDegrees, row.at("pole_ra")), 0.0,
+                1e-6);
     EXPECT_NEAR(o.pole_declination * kDegrees, row.at("pole_dec"), 1e-6);
     EXPECT_NEAR(degrees_difference(o.prime_meridian * kDegrees, row.at("W")), 0.0, 1e-5);
   }

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "console/text_to_number.hpp"
-#include "ephemeris/angle_constants.hpp"
-#include "ephemeris/fixed_data_list.hpp"
-#include "ephemeris/physical_ephemeris.hpp"
-#include "ephemeris/positions.hpp"
+#include "base/text_to_number.hpp"
+#include "classic/angle_constants.hpp"
+#include "classic/fixed_data_list.hpp"
+#include "classic/physical_ephemeris.hpp"
+#include "classic/positions.hpp"
 #include "precise/angles.hpp"
 #include "precise/precise_ephemeris.hpp"
 #include "precise/truth_table.hpp"
@@ -56,22 +56,25 @@ struct Column {
   const char* reference;  // column of truth.tsv
   double bound;           // the accuracy bound of the precise model
   const char* unit;
-  bool angle;             // compared modulo 360
-  bool lit_limb_only;     // only where the phase angle exceeds 1 degree
+  bool angle;          // compared modulo 360
+  bool lit_limb_only;  // only where the phase angle exceeds 1 degree
   double (*precise)(const PreciseEphemeris&);
   double (*classic)(const EphemerisResult&);  // nullptr where the classic series have none
 };
 
 const Column kColumns[] = {
-    {"cm", "CM", 0.001, "deg", true, false, [](const PreciseEphemeris& e) { return e.central_meridian; },
+    {"cm", "CM", 0.001, "deg", true, false,
+     [](const PreciseEphemeris& e) { return e.central_meridian; },
      [](const EphemerisResult& c) { return c.central_meridian; }},
-    {"de", "DE_c", 0.0005, "deg", false, false, [](const PreciseEphemeris& e) { return e.earth_declination; },
+    {"de", "DE_c", 0.0005, "deg", false, false,
+     [](const PreciseEphemeris& e) { return e.earth_declination; },
      [](const EphemerisResult& c) { return c.earth_declination; }},
-    {"ds", "DS_c", 0.0005, "deg", false, false, [](const PreciseEphemeris& e) { return e.sun_declination; },
-     nullptr},
+    {"ds", "DS_c", 0.0005, "deg", false, false,
+     [](const PreciseEphemeris& e) { return e.sun_declination; }, nullptr},
     {"ss_lon", "LS_W", 0.001, "deg", true, false,
      [](const PreciseEphemeris& e) { return e.subsolar_longitude; }, nullptr},
-    {"pa", "PA", 0.001, "deg", true, false, [](const PreciseEphemeris& e) { return e.position_angle; },
+    {"pa", "PA", 0.001, "deg", true, false,
+     [](const PreciseEphemeris& e) { return e.position_angle; },
      [](const EphemerisResult& c) { return c.position_angle; }},
     {"pa_limb", "PA_limb", 0.01, "deg", true, true,
      [](const PreciseEphemeris& e) { return e.bright_limb_position_angle; }, nullptr},
@@ -83,12 +86,13 @@ const Column kColumns[] = {
     {"diameter", "diam", 0.001, "arcsec", false, false,
      [](const PreciseEphemeris& e) { return e.angular_diameter; },
      [](const EphemerisResult& c) { return c.angular_diameter; }},
-    {"ls", "Ls", 0.001, "deg", true, false, [](const PreciseEphemeris& e) { return e.solar_longitude; },
-     nullptr},
+    {"ls", "Ls", 0.001, "deg", true, false,
+     [](const PreciseEphemeris& e) { return e.solar_longitude; }, nullptr},
     {"distance", "delta", 1e-5, "au", false, false,
      [](const PreciseEphemeris& e) { return e.earth_mars_distance; },
      [](const EphemerisResult& c) { return c.earth_mars_distance; }},
-    {"magnitude", "mag", 0.001, "mag", false, false, [](const PreciseEphemeris& e) { return e.magnitude; },
+    {"magnitude", "mag", 0.001, "mag", false, false,
+     [](const PreciseEphemeris& e) { return e.magnitude; },
      [](const EphemerisResult& c) { return c.magnitude; }},
 };
 
@@ -130,11 +134,12 @@ TEST(PreciseAccuracy, EveryRowWithinTheBounds) {
   }
 
   std::printf("\nPrecise model against DE431 (%zu instants, 1900-2100)\n", rows.size());
-  std::printf("%-12s %-12s %-14s %-14s %-6s %s\n", "column", "reference", "bound", "largest error", "rows",
-              "at");
+  std::printf("%-12s %-12s %-14s %-14s %-6s %s\n", "column", "reference", "bound", "largest error",
+              "rows", "at");
   for (std::size_t i = 0; i < std::size(kColumns); ++i) {
     std::printf("%-12s %-12s %-14s %-14.3g %-6d %s\n", kColumns[i].name, kColumns[i].reference,
-                bound_text(kColumns[i]).c_str(), largest[i].error, largest[i].rows, largest[i].row.c_str());
+                bound_text(kColumns[i]).c_str(), largest[i].error, largest[i].rows,
+                largest[i].row.c_str());
   }
   std::fflush(stdout);
 }
@@ -174,8 +179,8 @@ TEST(ClassicAccuracy, LargestErrorsPrinted) {
       continue;
     }
     EXPECT_EQ(largest[i].rows, 64) << kColumns[i].name;
-    std::printf("%-12s %-12s %-14.3g %-6d %s\n", kColumns[i].name, kColumns[i].reference, largest[i].error,
-                largest[i].rows, largest[i].row.c_str());
+    std::printf("%-12s %-12s %-14.3g %-6d %s\n", kColumns[i].name, kColumns[i].reference,
+                largest[i].error, largest[i].rows, largest[i].row.c_str());
   }
   std::fflush(stdout);
 }

@@ -68,7 +68,8 @@ TEST(PreciseRange, EveryValueInItsRangeOverTheCenturies) {
     ASSERT_GE(e.sun_mars_distance, 1.38);
     ASSERT_LE(e.sun_mars_distance, 1.67);
     ASSERT_NEAR(e.light_time, e.earth_mars_distance * 499.004783836 / 60.0, 1e-9);
-    ASSERT_NEAR(e.angular_diameter * e.earth_mars_distance, 9.3653, 1e-4);  // 2 R / 1 au, arc seconds
+    ASSERT_NEAR(e.angular_diameter * e.earth_mars_distance, 9.3653,
+                1e-4);  // 2 R / 1 au, arc seconds
     ASSERT_NEAR(e.defect, e.angular_diameter * (1 - e.phase), 1e-12);
     ASSERT_GE(e.apparent.right_ascension, 0.0);
     ASSERT_LT(e.apparent.right_ascension, 2 * 3.14159265358979323846);

@@ -21,7 +21,7 @@ struct TruthRow {
   int hour = 0;
   int minute = 0;
   double second = 0;
-  std::string delta_t_text;  // dT_s as written, seconds
+  std::string delta_t_text;              // dT_s as written, seconds
   std::map<std::string, double> values;  // every numeric column by its name
 
   double at(const std::string& column) const {
@@ -33,7 +33,9 @@ struct TruthRow {
   }
 };
 
-inline std::string truth_table_path() { return std::string(MARS_SOURCE_DIR) + "/tests/precise/data/truth.tsv"; }
+inline std::string truth_table_path() {
+  return std::string(MARS_SOURCE_DIR) + "/tests/precise/data/truth.tsv";
+}
 
 // Every row of the table; comment lines (#) skipped, the first other line
 // taken as the column names. Throws on a file that cannot be read or a UT
@@ -62,8 +64,8 @@ inline std::vector<TruthRow> read_truth_table(const std::string& path) {
     }
     TruthRow row;
     row.ut = fields.at(0);
-    const int read = std::sscanf(row.ut.c_str(), "%d-%d-%dT%d:%d:%lf", &row.year, &row.month, &row.day,
-                                 &row.hour, &row.minute, &row.second);
+    const int read = std::sscanf(row.ut.c_str(), "%d-%d-%dT%d:%d:%lf", &row.year, &row.month,
+                                 &row.day, &row.hour, &row.minute, &row.second);
     if (read < 5) {
       throw std::runtime_error("unreadable UT " + row.ut);
     }

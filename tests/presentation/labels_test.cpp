@@ -1,11 +1,13 @@
 #include "presentation/labels.hpp"
+#include "presentation/feature_names.hpp"
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <limits>
 #include <string>
 
-#include "console/memory_console.hpp"
+#include "doubles/memory_console.hpp"
 
 namespace mars {
 namespace {
@@ -22,13 +24,14 @@ TEST(FeatureLabel, BandsAndTheirBoundaries) {
     double central_meridian;
     const char* name;
   } kCases[] = {
-      {0, kMeridiani},         {19.99, kMeridiani},    {20, kMargaritifer}, {49.999, kMargaritifer},
-      {50, kSolis},            {109.999, kSolis},      {110, kSerenum},     {159.999, kSerenum},
-      {160, kCimmerium},       {171.12, kCimmerium},   {259.999, kCimmerium}, {260, kHellas},
-      {319.999, kHellas},      {320, kMeridiani},      {359.999, kMeridiani}, {360, kMeridiani},
+      {0, kMeridiani},    {19.99, kMeridiani},  {20, kMargaritifer},   {49.999, kMargaritifer},
+      {50, kSolis},       {109.999, kSolis},    {110, kSerenum},       {159.999, kSerenum},
+      {160, kCimmerium},  {171.12, kCimmerium}, {259.999, kCimmerium}, {260, kHellas},
+      {319.999, kHellas}, {320, kMeridiani},    {359.999, kMeridiani}, {360, kMeridiani},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "central meridian " << c.central_meridian);
+    SCOPED_TRACE(testing::Message()
+                 << std::setprecision(17) << "central meridian " << c.central_meridian);
     EXPECT_EQ(feature_at_meridian(c.central_meridian, "previous"), c.name);
   }
 }
@@ -36,7 +39,7 @@ TEST(FeatureLabel, BandsAndTheirBoundaries) {
 TEST(FeatureLabel, OutsideEveryBandThePreviousNameStays) {
   const double kOutside[] = {-0.001, 360.001, -200, 1e9, std::numeric_limits<double>::quiet_NaN()};
   for (double cm : kOutside) {
-    SCOPED_TRACE(testing::Message() << "central meridian " << cm);
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << "central meridian " << cm);
     EXPECT_EQ(feature_at_meridian(cm, kHellas), kHellas);
     EXPECT_EQ(feature_at_meridian(cm, ""), "");
   }

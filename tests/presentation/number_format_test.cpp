@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
 namespace mars {
 namespace {
+
+// The input of a failing row with all the digits it has, so that
+// 9.999999999999999 is not reported as 10.
+std::string exact(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", x);
+  return text;
+}
 
 struct Case {
   double x;
@@ -16,19 +25,13 @@ struct Case {
 
 TEST(PlainNumber, SignPositionDigitsAndTrailingBlank) {
   const Case kCases[] = {
-      {1990, " 1990 "},
-      {9, " 9 "},
-      {0, " 0 "},
+      {1990, " 1990 "}, {9, " 9 "},       {0, " 0 "},
       {-0.0, " 0 "},  // a negative zero takes the blank, like zero
-      {-3, "-3 "},
-      {12.5, " 12.5 "},
-      {0.5, " .5 "},  // no 0 before the point
-      {0.05, " .05 "},
-      {-0.25, "-.25 "},
-      {100, " 100 "},  // trailing zeros of a whole number stay
+      {-3, "-3 "},      {12.5, " 12.5 "}, {0.5, " .5 "},   // no 0 before the point
+      {0.05, " .05 "},  {-0.25, "-.25 "}, {100, " 100 "},  // trailing zeros of a whole number stay
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(format_plain_number(c.x), c.text) << c.x;
+    EXPECT_EQ(format_plain_number(c.x), c.text) << exact(c.x);
   }
 }
 
@@ -48,7 +51,7 @@ TEST(PlainNumber, FifteenSignificantDigitsHalfUpOnTheWrittenSixteen) {
       {0.1, " .1 "},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(format_plain_number(c.x), c.text) << c.x;
+    EXPECT_EQ(format_plain_number(c.x), c.text) << exact(c.x);
   }
 }
 
@@ -57,8 +60,8 @@ TEST(PlainNumber, DExponentBeyondFifteenDigits) {
       {1e20, " 1D+20 "},
       {1.5e-20, " 1.5D-20 "},
       {-1.5e-20, "-1.5D-20 "},
-      {1e15, " 1D+15 "},   // e + n = 16: exponent form
-      {1e14, " 100000000000000 "},  // e + n = 15: still plain
+      {1e15, " 1D+15 "},              // e + n = 16: exponent form
+      {1e14, " 100000000000000 "},    // e + n = 15: still plain
       {1e-15, " .000000000000001 "},  // |e| = 15: plain
       {1e-16, " 1D-16 "},
       {1e100, " 1D+100 "},  // three exponent digits
@@ -66,7 +69,7 @@ TEST(PlainNumber, DExponentBeyondFifteenDigits) {
       {std::numeric_limits<double>::max(), " 1.79769313486232D+308 "},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(format_plain_number(c.x), c.text) << c.x;
+    EXPECT_EQ(format_plain_number(c.x), c.text) << exact(c.x);
   }
 }
 
@@ -93,23 +96,20 @@ TEST(NumericField, ExamplesOfTheReportFields) {
       {0.1, 3, 3, "  0.100"},
   };
   for (const FieldCase& c : kCases) {
-    EXPECT_EQ(format_numeric_field(c.x, c.p, c.q), c.text) << c.x;
+    EXPECT_EQ(format_numeric_field(c.x, c.p, c.q), c.text) << exact(c.x);
   }
 }
 
 TEST(NumericField, CarriesAndSignsAtZero) {
   const FieldCase kCases[] = {
-      {359.996, 3, 2, "360.00"},
-      {0.006, 3, 2, "  0.01"},
-      {0.004, 3, 2, "  0.00"},
+      {359.996, 3, 2, "360.00"}, {0.006, 3, 2, "  0.01"}, {0.004, 3, 2, "  0.00"},
       {-0.001, 3, 2, " -0.00"},  // a negative value that rounds to zero keeps its sign
-      {-0.004, 3, 2, " -0.00"},
-      {-0.0, 3, 2, "  0.00"},  // negative zero is not negative
+      {-0.004, 3, 2, " -0.00"},  {-0.0, 3, 2, "  0.00"},  // negative zero is not negative
       {99.995, 3, 2, "100.00"},  // written 9.999500000000000e+01: the carry gives a third digit
       {-99.5, 3, 0, "%-100."},
   };
   for (const FieldCase& c : kCases) {
-    EXPECT_EQ(format_numeric_field(c.x, c.p, c.q), c.text) << c.x;
+    EXPECT_EQ(format_numeric_field(c.x, c.p, c.q), c.text) << exact(c.x);
   }
 }
 
@@ -122,7 +122,7 @@ TEST(NumericField, PercentWhenTheDigitsDoNotFit) {
       {1e20, 3, 1, "%100000000000000000000.0"},
   };
   for (const FieldCase& c : kCases) {
-    EXPECT_EQ(format_numeric_field(c.x, c.p, c.q), c.text) << c.x;
+    EXPECT_EQ(format_numeric_field(c.x, c.p, c.q), c.text) << exact(c.x);
   }
 }
 

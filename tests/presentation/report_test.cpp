@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_console.hpp"
+#include "doubles/memory_console.hpp"
 
 namespace mars {
 namespace {
@@ -81,13 +81,18 @@ TEST(Report, ResultFieldsAtTheirRoundingEdges) {
       {"zero angle", &EphemerisResult::position_angle, 0, 6, "P.A. of axis:       0.00"},
       {"negative rounding to zero keeps its sign", &EphemerisResult::earth_declination, -0.004, 7,
        "Decl. of Earth:    -0.00"},
-      {"positive rounding to zero", &EphemerisResult::earth_declination, 0.004, 7, "Decl. of Earth:     0.00"},
-      {"24 arc seconds", &EphemerisResult::angular_diameter, double(9.36f) / 0.39, 8, "Angular diameter:  24.0"},
-      {"carry into the integer digit", &EphemerisResult::phase, 0.9995, 9, "Phase:              1.000"},
+      {"positive rounding to zero", &EphemerisResult::earth_declination, 0.004, 7,
+       "Decl. of Earth:     0.00"},
+      {"24 arc seconds", &EphemerisResult::angular_diameter, double(9.36f) / 0.39, 8,
+       "Angular diameter:  24.0"},
+      {"carry into the integer digit", &EphemerisResult::phase, 0.9995, 9,
+       "Phase:              1.000"},
       {"a tenth", &EphemerisResult::phase, 0.1, 9, "Phase:              0.100"},
-      {"negative half away from zero", &EphemerisResult::magnitude, -2.85, 10, "Magnitude:         -2.9"},
+      {"negative half away from zero", &EphemerisResult::magnitude, -2.85, 10,
+       "Magnitude:         -2.9"},
       {"half up", &EphemerisResult::magnitude, 1.25, 10, "Magnitude:          1.3"},
-      {"too wide for the field", &EphemerisResult::central_meridian, 1000, 5, "Central meridian: %1000.00"},
+      {"too wide for the field", &EphemerisResult::central_meridian, 1000, 5,
+       "Central meridian: %1000.00"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -106,12 +111,21 @@ TEST(Report, DateAndTimeRowsAsPlainNumbers) {
     const char* date_row;
     const char* time_row;
   } kCases[] = {
-      {"single digits", {1990, 9, 2, 6, 10, 0}, "Date (Y,M,D): 1990 , 9 , 2", "Time (H,M,S UT): 6 , 10 , 0"},
-      {"fractional seconds", {1990, 9, 2, 6, 10, 12.5}, "Date (Y,M,D): 1990 , 9 , 2",
+      {"single digits",
+       {1990, 9, 2, 6, 10, 0},
+       "Date (Y,M,D): 1990 , 9 , 2",
+       "Time (H,M,S UT): 6 , 10 , 0"},
+      {"fractional seconds",
+       {1990, 9, 2, 6, 10, 12.5},
+       "Date (Y,M,D): 1990 , 9 , 2",
        "Time (H,M,S UT): 6 , 10 , 12.5"},
-      {"negative hour after the time-zone shift", {1990, 9, 2, -2, 30, 0}, "Date (Y,M,D): 1990 , 9 , 2",
+      {"negative hour after the time-zone shift",
+       {1990, 9, 2, -2, 30, 0},
+       "Date (Y,M,D): 1990 , 9 , 2",
        "Time (H,M,S UT):-2 , 30 , 0"},
-      {"day past the month's end", {1990, 12, 32, 3, 0, 0}, "Date (Y,M,D): 1990 , 12 , 32",
+      {"day past the month's end",
+       {1990, 12, 32, 3, 0, 0},
+       "Date (Y,M,D): 1990 , 12 , 32",
        "Time (H,M,S UT): 3 , 0 , 0"},
   };
   for (const auto& c : kCases) {

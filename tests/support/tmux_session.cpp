@@ -50,9 +50,10 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const Options&
               "set -g default-terminal tmux-256color\n"
               "set -g history-limit 0\n";
   }
-  std::vector<std::string> args = {"new-session", "-d", "-s", "main", "-x",
-                                   std::to_string(options.width), "-y",
-                                   std::to_string(options.height)};
+  std::vector<std::string> args = {"new-session", "-d",
+                                   "-s",          "main",
+                                   "-x",          std::to_string(options.width),
+                                   "-y",          std::to_string(options.height)};
   if (!options.directory.empty()) {
     args.push_back("-c");
     args.push_back(options.directory);
@@ -76,7 +77,8 @@ std::string TmuxSession::tmux(const std::vector<std::string>& arguments) const {
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const ProcessResult r = run_process(argv, "", {kTmuxEnvironment, ""});
   if (r.exit_status != 0) {
-    throw std::runtime_error("tmux " + (arguments.empty() ? "" : arguments[0]) + " failed: " + r.err);
+    throw std::runtime_error("tmux " + (arguments.empty() ? "" : arguments[0]) +
+                             " failed: " + r.err);
   }
   return r.out;
 }

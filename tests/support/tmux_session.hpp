@@ -27,8 +27,7 @@ class TmuxSession {
   // options.width x options.height cells, with no status line. The pane stays
   // after the command ends, so its exit status and last screen can be read.
   explicit TmuxSession(const std::vector<std::string>& command, const Options& options);
-  explicit TmuxSession(const std::vector<std::string>& command)
-      : TmuxSession(command, Options{}) {}
+  explicit TmuxSession(const std::vector<std::string>& command) : TmuxSession(command, Options{}) {}
   ~TmuxSession();  // ends the tmux server and everything in it
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -44,8 +43,7 @@ class TmuxSession {
   std::string screen() const;
   // Polls screen() until `ready` holds for it, at most `max_polls` times.
   // Returns whether it did; last_screen() keeps what was seen last.
-  bool wait_for(const std::function<bool(const std::string& screen)>& ready,
-                int max_polls = 2000);
+  bool wait_for(const std::function<bool(const std::string& screen)>& ready, int max_polls = 2000);
   bool wait_for_text(std::string_view text, int max_polls = 2000);
   const std::string& last_screen() const { return last_screen_; }
 

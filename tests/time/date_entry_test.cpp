@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_console.hpp"
-#include "time/clock.hpp"
+#include "doubles/fixed_clock.hpp"
+#include "doubles/memory_console.hpp"
 #include "time/julian_date.hpp"
 
 namespace mars {
@@ -28,7 +28,8 @@ double julian_date(const ObservationTime& t) { return t.julian_day_number + t.ju
 
 TEST(DateEntry, YesAnswersAreExactlyYyAndEmpty) {
   for (const char* yes : {"Y", "y", ""}) EXPECT_TRUE(is_yes_answer(yes)) << '"' << yes << '"';
-  for (const char* no : {"n", "N", "yes", "YES", "Yy", "x", " "}) EXPECT_FALSE(is_yes_answer(no)) << '"' << no << '"';
+  for (const char* no : {"n", "N", "yes", "YES", "Yy", "x", " "})
+    EXPECT_FALSE(is_yes_answer(no)) << '"' << no << '"';
 }
 
 TEST(DateEntry, ShiftsToUniversalTimeWithOneRollover) {
@@ -40,24 +41,102 @@ TEST(DateEntry, ShiftsToUniversalTimeWithOneRollover) {
     double year, month, day, hour, minute, second;
     double julian;  // independent Julian date of the instant
   } cases[] = {
-      {"evening in EST is the next UT day", "09-02-1990", "21:30:00", {"", ""}, 5,
-       1990, 9, 3, 2, 30, 0, 2448137.6041666665},
-      {"a sum of exactly 24 rolls over", "09-02-1990", "19:00:00", {"y", "Y"}, 5,
-       1990, 9, 3, 0, 0, 0, 2448137.5},
-      {"no carry into the month or year", "12-31-2023", "23:00:00", {"", ""}, 4,
-       2023, 12, 32, 3, 0, 0, 2460310.625},
-      {"a negative hour stays and the day is kept", "09-02-1990", "01:00:00", {"Y", "y"}, -2,
-       1990, 9, 2, -1, 0, 0, 2448136.4583333335},
-      {"typed values replace the system ones; one rollover only", "09-02-1990", "21:30:00",
-       {"n", "1990,11,27", "N", "50,0,0"}, 5,
-       1990, 11, 28, 31, 0, 0, 2448224.7916666665},
-      {"the word yes asks for the values", "09-02-1990", "21:30:00",
-       {"yes", "2000,1,1", "YES", "12,0,0"}, 0,
-       2000, 1, 1, 12, 0, 0, 2451545.0},
-      {"typed date with the system time", "09-02-1990", "07:05:09", {"x", "1990,9,2", ""}, 0,
-       1990, 9, 2, 7, 5, 9, 2448136.5 + (7 + 5 / 60.0 + 9 / 3600.0) / 24},
-      {"system date with a typed time", "09-02-1990", "07:05:09", {"", "no", "0,0,0"}, 0,
-       1990, 9, 2, 0, 0, 0, 2448136.5},
+      {"evening in EST is the next UT day",
+       "09-02-1990",
+       "21:30:00",
+       {"", ""},
+       5,
+       1990,
+       9,
+       3,
+       2,
+       30,
+       0,
+       2448137.6041666665},
+      {"a sum of exactly 24 rolls over",
+       "09-02-1990",
+       "19:00:00",
+       {"y", "Y"},
+       5,
+       1990,
+       9,
+       3,
+       0,
+       0,
+       0,
+       2448137.5},
+      {"no carry into the month or year",
+       "12-31-2023",
+       "23:00:00",
+       {"", ""},
+       4,
+       2023,
+       12,
+       32,
+       3,
+       0,
+       0,
+       2460310.625},
+      {"a negative hour stays and the day is kept",
+       "09-02-1990",
+       "01:00:00",
+       {"Y", "y"},
+       -2,
+       1990,
+       9,
+       2,
+       -1,
+       0,
+       0,
+       2448136.4583333335},
+      {"typed values replace the system ones; one rollover only",
+       "09-02-1990",
+       "21:30:00",
+       {"n", "1990,11,27", "N", "50,0,0"},
+       5,
+       1990,
+       11,
+       28,
+       31,
+       0,
+       0,
+       2448224.7916666665},
+      {"the word yes asks for the values",
+       "09-02-1990",
+       "21:30:00",
+       {"yes", "2000,1,1", "YES", "12,0,0"},
+       0,
+       2000,
+       1,
+       1,
+       12,
+       0,
+       0,
+       2451545.0},
+      {"typed date with the system time",
+       "09-02-1990",
+       "07:05:09",
+       {"x", "1990,9,2", ""},
+       0,
+       1990,
+       9,
+       2,
+       7,
+       5,
+       9,
+       2448136.5 + (7 + 5 / 60.0 + 9 / 3600.0) / 24},
+      {"system date with a typed time",
+       "09-02-1990",
+       "07:05:09",
+       {"", "no", "0,0,0"},
+       0,
+       1990,
+       9,
+       2,
+       0,
+       0,
+       0,
+       2448136.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,7 +203,12 @@ TEST(DateEntry, TypedValuesAreNotValidated) {
 
 TEST(DateEntry, ARefusedAnswerIsAskedAgainAndTheClockIsNotReadAgain) {
   // Two numbers where three are asked: the line input asks again.
-  MemoryConsole console({"n", "1990,11", "1990,11,27", "", });
+  MemoryConsole console({
+      "n",
+      "1990,11",
+      "1990,11,27",
+      "",
+  });
   FixedClock clock("09-02-1990", "21:30:00");
   const ObservationTime t = enter_observation_time(console, clock, 5);
   EXPECT_EQ(t.month, 11);
@@ -143,8 +227,10 @@ TEST(SystemClock, GivesTextsOfTheExpectedForms) {
   ASSERT_EQ(time.size(), 8u) << time;
   EXPECT_EQ(time[2], ':');
   EXPECT_EQ(time[5], ':');
-  for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(date[i]))) << date;
-  for (std::size_t i : {0, 1, 3, 4, 6, 7}) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(time[i]))) << time;
+  for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(date[i]))) << date;
+  for (std::size_t i : {0, 1, 3, 4, 6, 7})
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(time[i]))) << time;
 }
 
 }  // namespace

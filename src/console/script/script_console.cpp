@@ -1,0 +1,90 @@
+// The script front end: answers from a stream of lines, screens printed as
+// text. Used whenever the program does not run on a terminal (a pipe, CI).
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/program_error.hpp"
+#include "console/line_input.hpp"
+#include "console/screen_console.hpp"
+#include "console/screen_frame.hpp"
+#include "console/script/script_console.hpp"
+
+namespace mars {
+namespace {
+
+class ScriptConsole : public ScreenConsole {
+ public:
+  ScriptConsole(std::FILE* in, std::FILE* out) : in_(in), out_(out) {}
+  ScriptConsole(const ScriptConsole&) = delete;
+  ScriptConsole& operator=(const ScriptConsole&) = delete;
+  ~ScriptConsole() override {
+    if (!finished_) print_screen();
+  }
+
+  void finish() override {
+    finished_ = true;
+    print_screen();
+    check_output();
+  }
+
+ protected:
+  // Both modes can always be "shown" as text.
+  void check_display_mode(int) override {}
+
+  // A line ends at LF; a CR just before it is dropped. A last line without
+  // LF still counts. Bytes past kMaxLineLength are read and dropped as they
+  // come, so a line of any length takes no more memory than a short one:
+  // one byte more than the limit is kept, to tell a CR that ends the line
+  // from one that is cut off with the rest.
+  std::optional<std::string> read_line() override {
+    std::string line;
+    int c = std::getc(in_);
+    if (c == EOF) return std::nullopt;
+    while (c != EOF && c != '\n') {
+      if (line.size() <= kMaxLineLength) line.push_back(static_cast<char>(c));
+      c = std::getc(in_);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+    return line;
+  }
+
+  void before_clear() override {
+    print_screen();
+    check_output();
+  }
+
+ private:
+  void print_screen() {
+    const std::string text = screen_text(screen());
+    std::fwrite(text.data(), 1, text.size(), out_);
+    std::fputs("\f\n", out_);
+    if (std::fflush(out_) != 0 && write_error_ == 0) write_error_ = errno;
+  }
+
+  // A screen that could not be written ends the program as a failure.
+  void check_output() const {
+    if (write_error_ != 0 || std::ferror(out_)) {
+      throw ProgramError(std::string("Cannot write the screen: ") +
+                         std::strerror(write_error_ != 0 ? write_error_ : EIO));
+    }
+  }
+
+  std::FILE* in_;          // answers, not owned
+  std::FILE* out_;         // screens, not owned
+  int write_error_ = 0;    // errno of the first failed write, 0 for none
+  bool finished_ = false;  // the last screen has been printed
+};
+
+}  // namespace
+
+std::unique_ptr<Console> make_script_console(std::FILE* in, std::FILE* out) {
+  return std::make_unique<ScriptConsole>(in, out);
+}
+
+}  // namespace mars

@@ -1,0 +1,364 @@
+// The terminal front end through the real demo program in a real terminal
+// emulator (tmux): keys typed, cells read back, the terminal resized, the
+// program ended by keys and signals, and terminals without colour or UTF-8.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/tmux_session.hpp"
+
+namespace mars {
+namespace {
+
+using test::TmuxSession;
+
+#define SKIP_WITHOUT_TMUX()                                                 \
+  do {                                                                      \
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed"; \
+  } while (false)
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Row `row` (1-based) of a captured screen.
+std::string row_of(const std::string& screen, int row) {
+  std::size_t start = 0;
+  for (int r = 1; r < row; ++r) {
+    start = screen.find('\n', start);
+    if (start == std::string::npos) return "";
+    ++start;
+  }
+  return screen.substr(start, screen.find('\n', start) - start);
+}
+
+// The demo under a shell that waits for it, then prints its exit status and
+// keeps the terminal open. tmux cannot be relied on for either: it drops the
+// last output of a pane whose program has ended, and now and then it never
+// learns the exit status of a pane's program (the terminal login record it
+// writes as the pane closes briefly takes over its child-exit signal). The
+// shell passes SIGINT, SIGTERM and SIGHUP sent to it on to the demo, which
+// runs in the terminal's foreground process group with the terminal as its
+// standard input.
+constexpr const char* kDemoUnderShell =
+    "exec 3<&0\n"
+    "\"$0\" <&3 3<&- &\n"
+    "child=$!\n"
+    "for s in INT TERM HUP; do trap \"kill -$s $child\" $s; done\n"
+    "while :; do wait $child; status=$?; kill -0 $child 2>/dev/null || break; done\n"
+    "echo \"[exit $status]\"\n"
+    "exec cat >/dev/null\n";
+
+// Starts the demo; it runs until a test ends it.
+class Demo : public TmuxSession {
+ public:
+  explicit Demo(const TmuxSession::Options& options = {})
+      : TmuxSession({"/bin/sh", "-c", kDemoUnderShell, CONSOLE_DEMO}, options) {}
+};
+
+// Waits for the demo to end with `status` and checks that it left the
+// alternate screen.
+void expect_end(TmuxSession& t, int status) {
+  const std::string line = "[exit " + std::to_string(status) + "]";
+  ASSERT_TRUE(t.wait_for_text(line)) << t.last_screen();
+  EXPECT_FALSE(t.alternate_screen()) << "the terminal was not restored";
+}
+
+TEST(TerminalFrontEnd, ShowsTextGlyphsAndBraille) {
+  SKIP_WITHOUT_TMUX();
+  Demo t;
+  ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+  EXPECT_TRUE(t.alternate_screen()) << "full screen on the alternate screen";
+  const std::string s = t.last_screen();
+  const std::string pad(40, ' ');
+  EXPECT_EQ(row_of(s, 1), "CONSOLE DEMO, MODE 9");
+  EXPECT_EQ(row_of(s, 2), "Glyphs: ☺←[31m█░") << "an escape byte in a text is a glyph";
+  EXPECT_EQ(row_of(s, 3), pad + "⡏" + repeat("⠉", 18) + "⢹");
+  EXPECT_EQ(row_of(s, 4), pad + "⡇" + std::string(18, ' ') + "⢸");
+  EXPECT_EQ(row_of(s, 6), pad + "⣇" + repeat("⣀", 18) + "⣸");
+  EXPECT_EQ(row_of(s, 8), repeat("⠉", 80));
+  EXPECT_EQ(row_of(s, 20), "NAME?");
+  t.send_keys({"C-c"});
+  expect_end(t, 130);
+}
+
+TEST(TerminalFrontEnd, TypingAndEditingKeys) {
+  SKIP_WITHOUT_TMUX();
+  // Under its own terminal type, and under one whose terminfo does not know
+  // the multiplexer's Home, End and Delete sequences: those are decoded by
+  // the program itself, and other unknown sequences (Alt keys, the keypad
+  // in application mode) are dropped whole.
+  for (const char* term : {"", "TERM=xterm-256color"}) {
+    SCOPED_TRACE(term);
+    TmuxSession::Options options;
+    if (*term != '\0') options.environment = {term};
+    Demo t(options);
+    ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+    t.type("Mrs");
+    t.send_keys({"Left", "Left"});
+    t.type("a");  // Ma|rs
+    t.send_keys({"End"});
+    t.type("xy");             // Marsxy|
+    t.send_keys({"BSpace"});  // Marsx|
+    ASSERT_TRUE(t.wait_for_text("NAME? Marsx")) << t.last_screen();
+    t.send_keys({"BSpace", "Home", "DC"});              // |ars
+    t.type("M");                                        // M|ars
+    t.send_keys({"Right", "Right", "Right", "Right"});  // Mars| (one Right too many)
+    t.type("\u00e4");  // a letter of the screen's character set is typed as its glyph
+    ASSERT_TRUE(t.wait_for_text("NAME? Mars\u00e4")) << t.last_screen();
+    t.send_keys({"BSpace"});
+    t.send_keys({"M-x", "KP0", "C-Left", "F5", "Up"});  // none of them types anything
+    t.type("!\u266a\u25d9");  // the glyphs of CR and LF are not typed either
+    t.send_keys({"BSpace", "Enter"});
+    ASSERT_TRUE(t.wait_for_text("TWO NUMBERS?")) << t.last_screen();
+    EXPECT_EQ(row_of(t.last_screen(), 20), "NAME? Mars");
+    t.type("99,99");
+    ASSERT_TRUE(t.wait_for_text("TWO NUMBERS? 99,99")) << t.last_screen();
+    t.send_keys({"C-u"});
+    ASSERT_TRUE(t.wait_for([](const std::string& s) { return row_of(s, 21) == "TWO NUMBERS?"; }))
+        << t.last_screen();
+    t.type("1.5, 2");
+    t.send_keys({"Enter"});
+    ASSERT_TRUE(t.wait_for_text("CLEAR (Y/N)?")) << t.last_screen();
+    EXPECT_EQ(row_of(t.last_screen(), 22), "NAME=[Mars]");
+    EXPECT_EQ(row_of(t.last_screen(), 23), "SUM=3.5");
+    t.type("N");
+    t.send_keys({"Enter"});
+    expect_end(t, 0);
+  }
+}
+
+TEST(TerminalFrontEnd, RedoFromStartAndClearing) {
+  SKIP_WITHOUT_TMUX();
+  Demo t;
+  ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+  t.type("a,b");
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text("Redo from start")) << t.last_screen();
+  ASSERT_TRUE(t.wait_for([](const std::string& s) { return row_of(s, 22) == "NAME?"; }))
+      << t.last_screen();
+  t.type("Mars");
+  t.send_keys({"Enter"});
+  t.type("1,2");
+  t.send_keys({"Enter"});
+  t.type("Y");
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text("END?")) << t.last_screen();
+  EXPECT_EQ(row_of(t.last_screen(), 1), "CLEARED");
+  EXPECT_EQ(t.last_screen().find("CONSOLE DEMO"), std::string::npos) << "the screen was cleared";
+  t.send_keys({"Enter"});
+  expect_end(t, 0);
+}
+
+TEST(TerminalFrontEnd, AResizeRedraws) {
+  SKIP_WITHOUT_TMUX();
+  Demo t;
+  ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+  t.type("Mar");
+  ASSERT_TRUE(t.wait_for_text("NAME? Mar")) << t.last_screen();
+  t.resize(60, 20);
+  ASSERT_TRUE(t.wait_for_text("Terminal too small: 80x25 needed, 60x20 found")) << t.last_screen();
+  EXPECT_EQ(t.last_screen().find("CONSOLE DEMO"), std::string::npos);
+  // Keys typed while the screen cannot be seen are dropped, Enter included.
+  t.type("xyz");
+  t.send_keys({"Enter"});
+  t.resize(65, 20);
+  ASSERT_TRUE(t.wait_for_text("Terminal too small: 80x25 needed, 65x20 found")) << t.last_screen();
+  t.resize(100, 30);
+  ASSERT_TRUE(t.wait_for_text("CONSOLE DEMO, MODE 9")) << t.last_screen();
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 20) == "NAME? Mar" && row_of(s, 8) == repeat("⠉", 80) &&
+           s.find("too small") == std::string::npos;
+  })) << t.last_screen();
+  // The line typed before the resize is still being edited.
+  t.type("s");
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text("TWO NUMBERS?")) << t.last_screen();
+  t.type("1,1");
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text("NAME=[Mars]")) << t.last_screen();
+  t.send_keys({"C-c"});
+  expect_end(t, 130);
+}
+
+TEST(TerminalFrontEnd, ATerminalSmallerThan80x25IsAnError) {
+  SKIP_WITHOUT_TMUX();
+  const struct {
+    int width, height;
+    const char* message;
+  } kCases[] = {
+      {79, 25, "console-demo: Terminal too small: 80x25 needed, 79x25 found"},
+      {80, 24, "console-demo: Terminal too small: 80x25 needed, 80x24 found"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message);
+    TmuxSession::Options options;
+    options.width = c.width;
+    options.height = c.height;
+    Demo t(options);
+    expect_end(t, 255);
+    EXPECT_NE(t.last_screen().find(c.message), std::string::npos) << t.last_screen();
+  }
+}
+
+TEST(TerminalFrontEnd, CtrlCEndsWithStatus130) {
+  SKIP_WITHOUT_TMUX();
+  // At the first question, and in the middle of a line at the second.
+  Demo first;
+  ASSERT_TRUE(first.wait_for_text("NAME?")) << first.last_screen();
+  first.send_keys({"C-c"});
+  expect_end(first, 130);
+
+  Demo second;
+  ASSERT_TRUE(second.wait_for_text("NAME?")) << second.last_screen();
+  second.type("Mars");
+  second.send_keys({"Enter"});
+  second.type("1,");
+  ASSERT_TRUE(second.wait_for_text("TWO NUMBERS? 1,")) << second.last_screen();
+  second.send_keys({"C-c"});
+  expect_end(second, 130);
+}
+
+TEST(TerminalFrontEnd, SignalsRestoreTheTerminal) {
+  SKIP_WITHOUT_TMUX();
+  const struct {
+    int signal_number;
+    int status;
+  } kCases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGINT, 128 + SIGINT}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.signal_number);
+    Demo t;
+    ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+    ASSERT_TRUE(t.alternate_screen());
+    t.signal_command(c.signal_number);
+    expect_end(t, c.status);
+  }
+}
+
+TEST(TerminalFrontEnd, AnUnhandledFailureRestoresTheTerminalThenReports) {
+  SKIP_WITHOUT_TMUX();
+  Demo t;
+  ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+  t.type("ILLEGAL");
+  t.send_keys({"Enter"});
+  expect_end(t, 255);
+  const std::string s = t.last_screen();
+  EXPECT_NE(s.find("console-demo: Illegal function call\n[exit 255]"), std::string::npos) << s;
+  EXPECT_EQ(s.find("NAME?"), std::string::npos) << "the main screen is back:\n" << s;
+}
+
+TEST(TerminalFrontEnd, WithoutColoursMode2IsUsed) {
+  SKIP_WITHOUT_TMUX();
+  for (const char* term : {"TERM=vt100", "TERM=xterm-mono"}) {
+    SCOPED_TRACE(term);
+    TmuxSession::Options options;
+    options.environment = {term};
+    Demo t(options);
+    ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+    const std::string s = t.last_screen();
+    EXPECT_EQ(row_of(s, 1), "CONSOLE DEMO, MODE 2");
+    // Mode 2 has 8-pixel cells: the box spans rows 4 to 11, the line at
+    // y = 100 lies in row 13.
+    const std::string pad(40, ' ');
+    EXPECT_EQ(row_of(s, 4), pad + "⡤" + repeat("⠤", 18) + "⢤");
+    EXPECT_EQ(row_of(s, 7), pad + "⡇" + std::string(18, ' ') + "⢸");
+    EXPECT_EQ(row_of(s, 11), pad + "⠓" + repeat("⠒", 18) + "⠚");
+    EXPECT_EQ(row_of(s, 13), repeat("⠤", 80));
+    t.send_keys({"C-c"});
+    expect_end(t, 130);
+  }
+}
+
+TEST(TerminalFrontEnd, WithoutUtf8AsciiStandsInForGlyphsAndBraille) {
+  SKIP_WITHOUT_TMUX();
+  TmuxSession::Options options;
+  options.environment = {"LC_ALL=C", "LANG=C"};
+  Demo t(options);
+  ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+  const std::string s = t.last_screen();
+  const std::string pad(40, ' ');
+  EXPECT_EQ(row_of(s, 2), "Glyphs: ??[31m??");
+  EXPECT_EQ(row_of(s, 3), pad + "#" + std::string(18, '.') + "#");
+  EXPECT_EQ(row_of(s, 4), pad + "#" + std::string(18, ' ') + "#");
+  EXPECT_EQ(row_of(s, 8), std::string(80, '.'));
+  for (const char c : s) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "only ASCII";
+  // Typed text still works.
+  t.type("Mars");
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text("TWO NUMBERS?")) << t.last_screen();
+  t.send_keys({"C-c"});
+  expect_end(t, 130);
+}
+
+TEST(TerminalFrontEnd, AHangUpWithoutASignalEndsTheProgram) {
+  // The terminal goes away but no SIGHUP comes, because it is not the
+  // program's controlling terminal (as under setsid): the program notices
+  // the hang-up itself instead of waiting on a dead terminal for ever.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave_name = ptsname(master);
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    if (slave < 0) _exit(101);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ioctl(slave, TIOCSWINSZ, &size);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    close(slave);
+    close(master);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    execl(CONSOLE_DEMO, CONSOLE_DEMO, static_cast<char*>(nullptr));
+    _exit(102);
+  }
+  ASSERT_GT(child, 0);
+  // Read what the demo paints until its first question shows.
+  std::string seen;
+  for (int polls = 0; polls < 2000 && seen.find("NAME?") == std::string::npos; ++polls) {
+    pollfd fd{master, POLLIN, 0};
+    if (poll(&fd, 1, 10) > 0) {
+      char buffer[4096];
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      seen.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  EXPECT_NE(seen.find("NAME?"), std::string::npos);
+  close(master);
+  int status = 0;
+  pid_t ended = 0;
+  for (int polls = 0; polls < 2000 && ended == 0; ++polls) {
+    ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0) usleep(10000);
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the demo did not end after its terminal hung up";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+}
+
+}  // namespace
+}  // namespace mars
