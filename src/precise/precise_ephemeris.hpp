@@ -6,14 +6,15 @@
 //
 // Range. The model answers for UT from 1900-01-01 0h to 2101-01-01 0h (the
 // years 1900 to 2100), with TT - UT of at most a day either way. Over that
-// span it meets, against 64 instants of the JPL ephemeris DE431 with the same
-// orientation model (tests/data/truth.tsv), central meridian within 0.001
-// degree, sub-Earth and sub-solar latitudes within 0.0005 degree, position
-// angle of the pole within 0.001 degree, phase angle within 0.0005 degree,
-// diameter within 0.001", Ls within 0.001 degree, distance within 1e-5 au and
-// magnitude within 0.001 (the measured largest errors are printed by
-// tests/precise/precise_accuracy_test). Outside, it refuses: its VSOP87 series
-// are truncated for those two centuries and no reference outside them was
+// span, against 64 instants of the JPL ephemeris DE431 with the same
+// orientation model (tests/precise/data/truth.tsv), the largest errors
+// measured are: central meridian 0.00011 degree, sub-Earth
+// latitude 0.00005, sub-solar latitude 0.00002, position angle of the pole
+// 0.00006, of the bright limb 0.0008 (where the phase angle exceeds 1
+// degree), phase angle 0.00003, Ls 0.00009 degree, diameter 0.00002",
+// distance 3e-7 au, magnitude 0.00005 (printed by the accuracy test in
+// tests/precise). Outside that span it refuses: its VSOP87 series are
+// truncated for those two centuries and no reference outside them was
 // checked. Ask precise_model_covers first, or take the empty answer of
 // compute_precise_ephemeris.
 
