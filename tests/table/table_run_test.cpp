@@ -250,7 +250,8 @@ TEST(TableFormats, AboveKeepsOnlyTheRowsHighEnough) {
       "--columns", "utc,altitude"};
   const test::ProcessResult r = table(args);
   ASSERT_EQ(r.exit_status, 0) << r.err;
-  const test::JsonArray& rows = test::read_json(r.out).array();
+  const test::JsonValue doc = test::read_json(r.out);
+  const test::JsonArray& rows = doc.array();
   EXPECT_GT(rows.size(), 5u);
   EXPECT_LT(rows.size(), 48u);
   for (const test::JsonValue& row : rows) EXPECT_GE(row["altitude"].number(), 20);
