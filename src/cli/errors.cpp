@@ -9,21 +9,25 @@ UsageError::UsageError(std::string_view option, std::string_view value, std::str
                          "': " + std::string(reason)) {}
 
 std::string error_line(std::string_view program, std::string_view message) {
-  std::string line(program);
-  line += ": ";
-  for (std::size_t i = 0; i < message.size(); ++i) {
-    const char c = message[i];
-    if (c == '\n' || c == '\r') {
-      // Trailing line ends are dropped, inner ones joined.
-      std::size_t j = i;
-      while (j < message.size() && (message[j] == '\n' || message[j] == '\r')) ++j;
-      if (j < message.size()) line += "; ";
-      i = j - 1;
-    } else {
-      line += c;
-    }
+  // Trailing line ends dropped, inner runs of them joined by "; ".
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
+    message.remove_suffix(1);
   }
-  line += '\n';
+  std::string line;
+  line.reserve(program.size() + message.size() + 16);
+  line.append(program);
+  line.append(": ");
+  bool in_break = false;
+  for (const char c : message) {
+    if (c == '\n' || c == '\r') {
+      in_break = true;
+      continue;
+    }
+    if (in_break) line.append("; ");
+    in_break = false;
+    line.push_back(c);
+  }
+  line.push_back('\n');
   return line;
 }
 

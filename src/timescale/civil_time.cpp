@@ -1,7 +1,5 @@
 #include "timescale/civil_time.hpp"
 
-#include <cstdio>
-
 namespace mars {
 namespace {
 
@@ -110,24 +108,45 @@ Micros latest_instant() {
 
 std::string format_iso8601(Micros m, int offset_minutes, bool z_for_utc) {
   const CivilTime t = civil_from_micros(m + offset_minutes * kMicrosPerMinute);
-  char text[64];
-  const int year_abs = t.year < 0 ? -t.year : t.year;
-  int n = std::snprintf(text, sizeof text, "%s%04d-%02d-%02dT%02d:%02d:%02d", t.year < 0 ? "-" : "",
-                        year_abs, t.month, t.day, t.hour, t.minute, t.second);
+  // Written digit by digit: a table prints one per row.
+  char text[40];
+  char* p = text;
+  const auto put = [&p](int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+      p[i] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+    p += width;
+  };
+  if (t.year < 0) *p++ = '-';
+  put(t.year < 0 ? -t.year : t.year, (t.year < 0 ? -t.year : t.year) > 9999 ? 5 : 4);
+  *p++ = '-';
+  put(t.month, 2);
+  *p++ = '-';
+  put(t.day, 2);
+  *p++ = 'T';
+  put(t.hour, 2);
+  *p++ = ':';
+  put(t.minute, 2);
+  *p++ = ':';
+  put(t.second, 2);
   if (t.microsecond % 1000 != 0) {
-    n += std::snprintf(text + n, sizeof text - n, ".%06d", t.microsecond);
+    *p++ = '.';
+    put(t.microsecond, 6);
   } else if (t.microsecond != 0) {
-    n += std::snprintf(text + n, sizeof text - n, ".%03d", t.microsecond / 1000);
+    *p++ = '.';
+    put(t.microsecond / 1000, 3);
   }
   if (offset_minutes == 0 && z_for_utc) {
-    text[n++] = 'Z';
-    text[n] = '\0';
+    *p++ = 'Z';
   } else {
     const int a = offset_minutes < 0 ? -offset_minutes : offset_minutes;
-    std::snprintf(text + n, sizeof text - n, "%c%02d:%02d", offset_minutes < 0 ? '-' : '+', a / 60,
-                  a % 60);
+    *p++ = offset_minutes < 0 ? '-' : '+';
+    put(a / 60, 2);
+    *p++ = ':';
+    put(a % 60, 2);
   }
-  return text;
+  return std::string(text, p);
 }
 
 double julian_date_of(Micros m) {

@@ -1,0 +1,25 @@
+#pragma once
+// The classic model: the series and the rotation elements of the interactive
+// program, in its own arithmetic, for the rows of a table.
+
+#include <memory>
+
+#include "model/mars_row.hpp"
+#include "time/observation_time.hpp"
+
+namespace mars {
+
+// The UT calendar fields the interactive program would be given for the
+// instant `ut`: from 1582 on the Gregorian date as it stands; before 1582
+// the same day in the Julian calendar, which the program counts there. The
+// second holds its fraction (12.345 as the nearest double, as typed). Julian
+// date and day number are left 0.
+ObservationTime program_fields(Micros ut);
+
+// The classic model. The rotation values of the fixed list are converted once,
+// here. The columns the interactive program prints (cm, de, pa, diameter,
+// phase, magnitude) are the very doubles it computes for the same UT fields
+// and an ET - UT of delta_t.
+std::unique_ptr<RowModel> make_classic_model(const RowNeeds& needs);
+
+}  // namespace mars

@@ -1,0 +1,168 @@
+#include "table/table_program.hpp"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <string>
+
+#include "base/text_to_number.hpp"
+#include "cli/command_line.hpp"
+#include "cli/errors.hpp"
+#include "cli/model_options.hpp"
+#include "cli/output_file.hpp"
+#include "cli/progress.hpp"
+#include "cli/time_options.hpp"
+#include "model/classic_model.hpp"
+#include "presentation/feature_names.hpp"
+#include "table/columns.hpp"
+#include "table/row_writer.hpp"
+
+namespace mars::table {
+namespace {
+
+struct TableOptions {
+  std::string format = "text";
+  std::string columns;
+  std::string output = "-";
+  std::string above;
+};
+
+std::string column_list() {
+  std::string list;
+  for (Column c : all_columns()) {
+    if (!list.empty()) list += ",";
+    list += column_name(c);
+  }
+  return list;
+}
+
+// The row model the options choose. The precise model is wired here when it
+// joins the build.
+std::unique_ptr<RowModel> make_model(cli::ModelKind kind, const RowNeeds& needs) {
+  switch (kind) {
+    case cli::ModelKind::classic:
+      return make_classic_model(needs);
+    case cli::ModelKind::precise:
+      break;
+  }
+  throw cli::UsageError("--model", "precise", "the precise model is not in this build yet");
+}
+
+std::string title_line(const cli::ModelChoice& choice, const cli::Zone& zone) {
+  std::string title = "Mars, model ";
+  title += choice.model == cli::ModelKind::classic ? "classic" : "precise";
+  title += "; times UT (UTC from 1960); delta T = TT - UT ";
+  if (choice.delta_t.automatic) {
+    title += "auto (32.184 s + leap seconds from 1960, Espenak & Meeus 2006 before)";
+  } else {
+    title += choice.delta_t.text + " s";
+  }
+  if (zone.kind == cli::Zone::Kind::fixed) {
+    title += "; local = UT" + format_iso8601(0, zone.offset_minutes, false).substr(19);
+  } else if (zone.kind == cli::Zone::Kind::system) {
+    title += "; local = the system's time zone";
+  }
+  return title;
+}
+
+double parse_above(const std::string& text, bool with_site) {
+  const double value = text_to_number(text);
+  bool number = !text.empty();
+  for (const char c : text) {
+    number = number && ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+');
+  }
+  if (!number || std::count(text.begin(), text.end(), '.') > 1) {
+    throw cli::UsageError("--above", text, "not a number of degrees");
+  }
+  if (!(value >= -90 && value <= 90)) throw cli::UsageError("--above", text, "outside ±90 degrees");
+  if (!with_site) throw cli::UsageError("--above", text, "needs --site");
+  return value;
+}
+
+int run(int argc, const char* const* argv) {
+  CLI::App app{
+      "mars-table: the physical ephemeris of Mars at chosen instants, as a table.\n"
+      "Columns: " +
+          column_list(),
+      kProgramName};
+  cli::TimeOptions time_options;
+  cli::ModelOptions model_options;
+  TableOptions options;
+  cli::add_time_options(app, time_options);
+  cli::add_model_options(app, model_options);
+  app.add_option("--format", options.format, "text (aligned), csv (RFC 4180) or json")
+      ->type_name("text|csv|json")
+      ->default_str("text")
+      ->group("Output");
+  app.add_option("--columns", options.columns,
+                 "Column names separated by commas (default: utc,cm,de,pa,diameter,phase,"
+                 "magnitude,ls,feature; local first with --local or --zone; altitude,azimuth "
+                 "with --site)")
+      ->type_name("LIST")
+      ->group("Output");
+  app.add_option("--output", options.output,
+                 "The file to write (default: standard output); a regular file is replaced "
+                 "only when complete")
+      ->type_name("FILE")
+      ->group("Output");
+  app.add_option("--above", options.above,
+                 "Only the rows where Mars stands at least this high for --site")
+      ->type_name("DEG")
+      ->group("Output");
+  cli::add_version_flag(app, std::string(kProgramName) + " " + kVersion);
+  if (const std::optional<int> status = cli::parse_command_line(app, argc, argv)) return *status;
+
+  // Everything is checked before the output is touched.
+  const cli::ModelChoice choice = cli::resolve_model_options(model_options, false);
+  const cli::Zone zone = cli::resolve_zone(time_options);
+  const Format format = parse_format(options.format);
+  const bool with_site = choice.site.has_value();
+  const std::vector<Column> columns = options.columns.empty()
+                                          ? default_columns(!zone.is_universal(), with_site)
+                                          : parse_columns(options.columns, with_site);
+  const bool filter = !options.above.empty();
+  const double above = filter ? parse_above(options.above, with_site) : 0.0;
+  std::unique_ptr<cli::InstantSource> instants =
+      cli::resolve_instants(time_options, cli::system_now());
+
+  RowNeeds needs;
+  needs.sun_geometry = needs_sun_geometry(columns);
+  if (choice.site) {
+    needs.observer = Observer{choice.site->latitude, choice.site->longitude, choice.site->height};
+  }
+  const std::unique_ptr<RowModel> model = make_model(choice.model, needs);
+  RowWriter writer(format, columns, zone, title_line(choice, zone));
+
+  cli::OutputFile out(options.output);
+  cli::Progress progress(out.name() != "-" && cli::Progress::wanted(1), instants->size());
+  std::string buffer;
+  writer.begin(buffer);
+  out.write(buffer);
+  std::string feature;
+  std::uint64_t done = 0;
+  Micros instant = 0;
+  while (instants->next(instant)) {
+    const MarsRow row = model->row(instant, choice.delta_t.at(instant));
+    feature = feature_at_meridian(row.cm, std::move(feature));
+    progress.rows_done(++done);
+    if (filter && !(row.altitude >= above)) continue;
+    buffer.clear();
+    writer.row(row, feature, buffer);
+    out.write(buffer);
+  }
+  buffer.clear();
+  writer.end(buffer);
+  out.write(buffer);
+  out.commit();
+  progress.finish();
+  return 0;
+}
+
+}  // namespace
+
+int run_table(int argc, const char* const* argv) {
+  return cli::run_tool(kProgramName, [&] { return run(argc, argv); });
+}
+
+}  // namespace mars::table

@@ -1,0 +1,84 @@
+// The calendar of the table's instants: proleptic Gregorian day counts, the
+// Julian calendar, the ISO 8601 text and the Julian date.
+#include <gtest/gtest.h>
+
+#include "timescale/civil_time.hpp"
+
+namespace mars {
+namespace {
+
+TEST(Calendar, KnownDayCounts) {
+  const struct {
+    std::int64_t year;
+    int month, day;
+    std::int64_t days;
+  } kCases[] = {
+      {1970, 1, 1, 0},       {2000, 3, 1, 11017},       {1969, 12, 31, -1},
+      {2000, 2, 29, 11016},  {1600, 2, 29, -135081},    {0, 1, 1, -719528},
+      {-1, 12, 31, -719529}, {-4713, 11, 24, -2440588},  // JD 0 at noon: proleptic Gregorian
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" +
+                 std::to_string(c.day));
+    EXPECT_EQ(days_from_gregorian(c.year, c.month, c.day), c.days);
+    EXPECT_EQ(gregorian_from_days(c.days), (CalendarDate{c.year, c.month, c.day}));
+  }
+}
+
+TEST(Calendar, EveryDayRoundTripsAcrossTheWholeRange) {
+  // Every 97th day from -9999 to 9999 and every day around the century leap rules.
+  const std::int64_t first = days_from_gregorian(-9999, 1, 1);
+  const std::int64_t last = days_from_gregorian(9999, 12, 31);
+  std::int64_t previous = first - 1;
+  for (std::int64_t d = first; d <= last; d += 97) {
+    const CalendarDate date = gregorian_from_days(d);
+    ASSERT_EQ(days_from_gregorian(date.year, date.month, date.day), d);
+    ASSERT_GE(date.day, 1);
+    ASSERT_LE(date.day, days_in_gregorian_month(date.year, date.month));
+    ASSERT_GT(d, previous);
+    previous = d;
+  }
+  for (const std::int64_t year : {-401, -400, -100, 1700, 1900, 2000, 2100}) {
+    const std::int64_t feb28 = days_from_gregorian(year, 2, 28);
+    const CalendarDate next = gregorian_from_days(feb28 + 1);
+    EXPECT_EQ(next.month, is_gregorian_leap_year(year) ? 2 : 3) << year;
+  }
+  EXPECT_TRUE(is_gregorian_leap_year(-400));
+  EXPECT_TRUE(is_gregorian_leap_year(0));
+  EXPECT_FALSE(is_gregorian_leap_year(-100));
+  EXPECT_TRUE(is_gregorian_leap_year(-4));
+}
+
+TEST(Calendar, JulianCalendarMeetsTheGregorianAtTheReform) {
+  // Thursday 4 October 1582 (Julian) was followed by Friday 15 October (Gregorian).
+  EXPECT_EQ(days_from_julian_calendar(1582, 10, 4) + 1, days_from_gregorian(1582, 10, 15));
+  EXPECT_EQ(julian_calendar_from_days(days_from_gregorian(1582, 10, 15)),
+            (CalendarDate{1582, 10, 5}));
+  // The two calendars agree from 1 March 200 to 28 February 300.
+  EXPECT_EQ(days_from_julian_calendar(200, 3, 1), days_from_gregorian(200, 3, 1));
+  // JD 0 is 1 January 4713 BC (year -4712) at noon in the Julian calendar.
+  EXPECT_EQ(days_from_julian_calendar(-4712, 1, 1), -2440588);
+  EXPECT_EQ(julian_calendar_from_days(-2440588), (CalendarDate{-4712, 1, 1}));
+  // Year 1700 is a leap year in the Julian calendar only.
+  EXPECT_EQ(julian_calendar_from_days(days_from_julian_calendar(1700, 2, 28) + 1),
+            (CalendarDate{1700, 2, 29}));
+}
+
+TEST(Calendar, IsoTextAndJulianDate) {
+  const Micros m = micros_from_civil({1990, 11, 27, 21, 5, 9, 0});
+  EXPECT_EQ(format_iso8601(m), "1990-11-27T21:05:09Z");
+  EXPECT_EQ(format_iso8601(m, 0, false), "1990-11-27T21:05:09+00:00");
+  EXPECT_EQ(format_iso8601(m, 120, false), "1990-11-27T23:05:09+02:00");
+  EXPECT_EQ(format_iso8601(m, -330, false), "1990-11-27T15:35:09-05:30");
+  EXPECT_EQ(format_iso8601(m + 250'000), "1990-11-27T21:05:09.250Z");
+  EXPECT_EQ(format_iso8601(m + 7), "1990-11-27T21:05:09.000007Z");
+  EXPECT_EQ(format_iso8601(micros_from_civil({-44, 3, 15, 0, 0, 0, 0})), "-0044-03-15T00:00:00Z");
+  EXPECT_EQ(format_iso8601(micros_from_civil({800, 1, 2, 0, 0, 0, 0})), "0800-01-02T00:00:00Z");
+  EXPECT_EQ(julian_date_of(micros_from_civil({2000, 1, 1, 12, 0, 0, 0})), 2451545.0);
+  EXPECT_EQ(julian_date_of(micros_from_civil({1990, 11, 27, 0, 0, 0, 0})), 2448222.5);
+  EXPECT_EQ(civil_from_micros(micros_from_civil({-9999, 1, 1, 0, 0, 0, 0}) - 1),
+            (CivilTime{-10000, 12, 31, 23, 59, 59, 999'999}));
+}
+
+}  // namespace
+}  // namespace mars
