@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "base/program_error.hpp"
+#include "console/key_decoder.hpp"
 #include "console/line_editor.hpp"
 #include "console/screen_console.hpp"
 #include "console/screen_frame.hpp"
 #include "console/terminal/terminal_console.hpp"
-#include "console/terminal/terminal_keys.hpp"
 #include "console/terminal/terminal_screen.hpp"
 
 namespace mars {
@@ -78,6 +78,7 @@ class TerminalConsole : public ScreenConsole {
   std::optional<std::string> read_line() override {
     if (!open_error_.empty()) throw ProgramError(open_error_);
     LineEditor editor;
+    history_.begin_line();
     act_on_signal();
     show(editor);
     while (true) {
@@ -85,65 +86,51 @@ class TerminalConsole : public ScreenConsole {
       act_on_signal();
       if (key.kind == TerminalKey::Kind::none) continue;  // timed out: look at the signals again
       if (key.kind == TerminalKey::Kind::ended) throw ProgramEnd{128 + SIGHUP};
-      if (too_small() && !(key.kind == TerminalKey::Kind::function && key.code == KEY_RESIZE)) {
-        // Keys typed while the screen cannot be seen are dropped, not
-        // answered blind.
-        if (key.kind == TerminalKey::Kind::character && key.code == 3)
-          throw ProgramEnd{128 + SIGINT};
-        continue;
-      }
-      if (key.kind == TerminalKey::Kind::function) {
-        switch (key.code) {
-          case KEY_RESIZE:
-            terminal_->repaint_all();
-            break;
-          case KEY_BACKSPACE:
-            editor.apply(EditKey::backspace);
-            break;
-          case KEY_DC:
-            editor.apply(EditKey::delete_forward);
-            break;
-          case KEY_LEFT:
-            editor.apply(EditKey::left);
-            break;
-          case KEY_RIGHT:
-            editor.apply(EditKey::right);
-            break;
-          case KEY_HOME:
-            editor.apply(EditKey::home);
-            break;
-          case KEY_END:
-            editor.apply(EditKey::end);
-            break;
-          case KEY_ENTER:
-            return editor.text;
-          default:
-            break;
-        }
-      } else if (key.code == '\r' || key.code == '\n') {
+      if (apply_key(decode_key(key.key, terminal_->glyphs()), editor)) {
+        history_.remember(editor.text);
         return editor.text;
-      } else if (key.code == 3) {  // Ctrl-C
-        throw ProgramEnd{128 + SIGINT};
-      } else if (key.code == 127 || key.code == 8) {
-        editor.apply(EditKey::backspace);
-      } else if (key.code == 21) {  // Ctrl-U
-        editor.apply(EditKey::kill_line);
-      } else if (key.code == 1) {  // Ctrl-A
-        editor.apply(EditKey::home);
-      } else if (key.code == 5) {  // Ctrl-E
-        editor.apply(EditKey::end);
-      } else if (key.code == 26) {  // Ctrl-Z: curses leaves the screen, stops, and comes back
-        std::raise(SIGTSTP);
-        terminal_->repaint_all();
-      } else if (const auto byte =
-                     typed_byte(static_cast<char32_t>(key.code), terminal_->glyphs())) {
-        editor.insert(*byte);
       }
       show(editor);
     }
   }
 
  private:
+  // Does what a key at a question does; returns true when it ends the line.
+  bool apply_key(const KeyAction& action, LineEditor& editor) {
+    if (action.kind == KeyAction::Kind::interrupt) throw ProgramEnd{128 + SIGINT};
+    // Other keys typed while the screen cannot be seen are dropped, not
+    // answered blind.
+    if (too_small() && action.kind != KeyAction::Kind::redraw) return false;
+    switch (action.kind) {
+      case KeyAction::Kind::insert:
+        editor.insert(action.byte);
+        break;
+      case KeyAction::Kind::edit:
+        editor.apply(action.edit);
+        break;
+      case KeyAction::Kind::history_back:
+        history_.back(editor);
+        break;
+      case KeyAction::Kind::history_forward:
+        history_.forward(editor);
+        break;
+      case KeyAction::Kind::submit:
+        return true;
+      case KeyAction::Kind::suspend:
+        // curses leaves the screen, the program stops, and it comes back.
+        std::raise(SIGTSTP);
+        terminal_->repaint_all();
+        break;
+      case KeyAction::Kind::redraw:
+        terminal_->repaint_all();
+        break;
+      case KeyAction::Kind::interrupt:
+      case KeyAction::Kind::ignore:
+        break;
+    }
+    return false;
+  }
+
   void open() {
     struct sigaction action {};
     action.sa_handler = record_signal;
@@ -214,12 +201,12 @@ class TerminalConsole : public ScreenConsole {
       return;
     }
     ScreenModel shown = screen();
-    shown.print_text(std::string_view(editor.text).substr(0, editor.cursor));
+    print_typed(shown, std::string_view(editor.text).substr(0, editor.cursor));
     if (shown.cursor_column() > ScreenModel::kColumns) shown.end_line();
     const int cursor_row = shown.cursor_row();
     const int cursor_column = shown.cursor_column();
     const std::uint64_t scrolls = shown.scroll_count();
-    shown.print_text(std::string_view(editor.text).substr(editor.cursor));
+    print_typed(shown, std::string_view(editor.text).substr(editor.cursor));
     const int row_shift = static_cast<int>(shown.scroll_count() - scrolls);
 
     const bool colour = terminal_->has_colours() && shown.mode() == kModeEga;
@@ -227,6 +214,7 @@ class TerminalConsole : public ScreenConsole {
                      std::max(cursor_row - row_shift, 1), cursor_column);
   }
 
+  LineHistory history_;                       // the answers of this run, for Up and Down
   std::vector<std::function<void()>> undo_;   // restore steps, run last first
   std::unique_ptr<TerminalScreen> terminal_;  // curses on standard output, null once ended
   std::string open_error_;                    // why the terminal cannot be used, if so

@@ -128,14 +128,15 @@ TerminalKey TerminalScreen::read_key() {
   const int kind = wget_wch(stdscr, &key);
   if (kind == KEY_CODE_YES) {
     empty_reads_ = 0;
-    return {TerminalKey::Kind::function, static_cast<std::uint32_t>(key)};
+    return {TerminalKey::Kind::key,
+            Keystroke::of_function(function_key_of_curses(static_cast<int>(key)))};
   }
   if (kind == OK) {
     empty_reads_ = 0;
     if (key == 27) return read_escape_sequence();
-    return {TerminalKey::Kind::character, static_cast<std::uint32_t>(key)};
+    return {TerminalKey::Kind::key, Keystroke::of_character(static_cast<char32_t>(key))};
   }
-  if (input_ended()) return {TerminalKey::Kind::ended, 0};
+  if (input_ended()) return {TerminalKey::Kind::ended, {}};
   return {};
 }
 
@@ -151,9 +152,10 @@ TerminalKey TerminalScreen::read_escape_sequence() {
     sequence.push_back(static_cast<char32_t>(key));
   }
   wtimeout(stdscr, key_timeout_ms_);
-  const int code = escape_sequence_complete(sequence) ? escape_sequence_key(sequence) : 0;
-  if (code == 0) return {};
-  return {TerminalKey::Kind::function, static_cast<std::uint32_t>(code)};
+  const FunctionKey key =
+      escape_sequence_complete(sequence) ? escape_sequence_key(sequence) : FunctionKey::other;
+  if (key == FunctionKey::other) return {};
+  return {TerminalKey::Kind::key, Keystroke::of_function(key)};
 }
 
 bool TerminalScreen::input_ended() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "console/key_decoder.hpp"
 #include "console/screen_frame.hpp"
 
 // The curses screen, declared as ncurses does; its header stays out of this
@@ -22,13 +23,12 @@ namespace mars {
 // One key from the keyboard.
 struct TerminalKey {
   enum class Kind {
-    none,       // the wait timed out or a signal interrupted it
-    character,  // `code` is a Unicode character (a byte in a non-UTF-8 locale)
-    function,   // `code` is a curses KEY_ code (KEY_LEFT, KEY_RESIZE...)
-    ended,      // the terminal hung up: no key will ever come
+    none,   // the wait timed out, a signal interrupted it, or the key stands for none
+    key,    // `key` was pressed
+    ended,  // the terminal hung up: no key will ever come
   };
   Kind kind = Kind::none;
-  std::uint32_t code = 0;
+  Keystroke key;
 };
 
 class TerminalScreen {

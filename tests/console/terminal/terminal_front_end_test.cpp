@@ -141,6 +141,54 @@ TEST(TerminalFrontEnd, TypingAndEditingKeys) {
   }
 }
 
+TEST(TerminalFrontEnd, ShellEditingKeysHistoryAndTab) {
+  SKIP_WITHOUT_TMUX();
+  Demo t;
+  auto row_is = [&t](int row, const std::string& text) {
+    const bool seen = t.wait_for([&](const std::string& s) { return row_of(s, row) == text; });
+    if (!seen) ADD_FAILURE() << "row " << row << " never \"" << text << "\":\n" << t.last_screen();
+    return seen;
+  };
+  ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+  t.type("abc def");
+  t.send_keys({"C-w"});  // abc |
+  ASSERT_TRUE(row_is(20, "NAME? abc"));
+  t.send_keys({"C-b", "C-b", "C-k"});  // ab|
+  ASSERT_TRUE(row_is(20, "NAME? ab"));
+  t.send_keys({"C-a", "C-f", "C-f", "C-f"});  // ab| (one Ctrl-F too many)
+  t.send_keys({"Tab"});
+  t.type("z");
+  // Typed from column 7: "ab" in columns 7 and 8, the tab to column 17.
+  ASSERT_TRUE(row_is(20, "NAME? ab" + std::string(8, ' ') + "z"));
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text("TWO NUMBERS?")) << t.last_screen();
+  EXPECT_EQ(row_of(t.last_screen(), 20), "NAME? ab" + std::string(8, ' ') + "z")
+      << "the answer shows as it was typed";
+
+  // Up brings the last answer back, Down the line being typed.
+  t.type("9");
+  t.send_keys({"Up"});
+  ASSERT_TRUE(row_is(21, "TWO NUMBERS? ab z"));  // from column 14: one blank to 17
+  t.send_keys({"Up", "Down"});                   // there is no older answer
+  ASSERT_TRUE(row_is(21, "TWO NUMBERS? 9"));
+  t.type(",3");
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text("CLEAR (Y/N)?")) << t.last_screen();
+  // The answer holds the tab byte itself, printed as its glyph.
+  EXPECT_EQ(row_of(t.last_screen(), 22), "NAME=[ab\u25cbz]");
+  EXPECT_EQ(row_of(t.last_screen(), 23), "SUM=12");
+
+  t.send_keys({"Up"});
+  ASSERT_TRUE(row_is(24, "CLEAR (Y/N)? 9,3"));
+  t.send_keys({"Up"});
+  ASSERT_TRUE(row_is(24, "CLEAR (Y/N)? ab z"));
+  t.send_keys({"Down", "Down"});
+  ASSERT_TRUE(row_is(24, "CLEAR (Y/N)?"));
+  t.type("N");
+  t.send_keys({"Enter"});
+  expect_end(t, 0);
+}
+
 TEST(TerminalFrontEnd, RedoFromStartAndClearing) {
   SKIP_WITHOUT_TMUX();
   Demo t;
