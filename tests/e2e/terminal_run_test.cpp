@@ -39,8 +39,9 @@ class TerminalRun : public testing::Test {
   // tmux itself may miss the end of the pane's process (it marks the pane
   // dead, but its exit status never arrives), and output written just before
   // a pane ends can be lost.
-  void start(const std::vector<std::string>& environment = {}) {
+  void start(const std::vector<std::string>& environment = {}, int height = 25) {
     TmuxSession::Options options;
+    options.height = height;
     options.directory = folder_.path().string();
     options.environment = environment;
     session_ = std::make_unique<TmuxSession>(
@@ -180,6 +181,53 @@ TEST_F(TerminalRun, AnotherDate) {
   EXPECT_EQ(pixel_box(report), kDiscBoxJ2000) << session_->last_screen();
 
   ASSERT_TRUE(answer("** ANOTHER DATE (Y/N) **?", "N"));
+  expect_normal_end();
+}
+
+// The size most terminal emulators open with: one row short of the screen.
+// A whole first run (the settings dialogue and the restart) and two passes,
+// each question on the terminal before it is answered.
+TEST_F(TerminalRun, FirstRunAndTwoPassesOn80x24) {
+  start({}, 24);
+  ASSERT_TRUE(wait_for_screen([](const Screen& s) {
+    return row_of(s, 20) == kContinueQuestion && row_of(s, 1).find("PHYSICAL") != std::string::npos;
+  }));
+  session_->send_keys({"Enter"});
+  ASSERT_TRUE(session_->wait_for_text(kNotFoundRow)) << session_->last_screen();
+  ASSERT_TRUE(answer("Enter difference in seconds ?", "57"));
+  ASSERT_TRUE(answer("Enter Time Zone?", "0"));
+  ASSERT_TRUE(answer("Latitude Grid Interval?", ""));
+  ASSERT_TRUE(answer("Longitude Grid Interval ?", ""));
+  ASSERT_TRUE(answer("Flattening Factor (Try for EGA Screen .73, CGA .41) = ?", ""));
+  ASSERT_TRUE(wait_for_screen([](const Screen& s) {
+    return row_of(s, 20) == kContinueQuestion && row_of(s, 1).find("PHYSICAL") != std::string::npos;
+  }));
+  EXPECT_EQ(folder_.read("Mars.Cfg"), settings_file("57", "0"));
+  session_->send_keys({"Enter"});
+  ASSERT_TRUE(wait_for_screen([](const Screen& s) {
+    return picture(s, 1, 14) ==
+           picture(settings_display_rows({kHeader, "57", "0", "15", "15", ".73"}, ""));
+  }));
+  session_->send_keys({"Enter"});
+
+  ASSERT_TRUE(answer("   Use system date (Y/n) ?", "n"));
+  ASSERT_TRUE(answer("YR,MO,DAY  ?", "1990,11,27"));
+  ASSERT_TRUE(answer("Use system time (Y/n) ?", "n"));
+  ASSERT_TRUE(answer("Enter Local Time, (H,M,S) ?", "0,0,0"));
+  Screen report = wait_for_report(
+      expected_report(" 1990 , 11 , 27", " 0 , 0 , 0", kValues1990, "", kFeature1990));
+  EXPECT_TRUE(shows_reference_bars(report)) << session_->last_screen();
+  EXPECT_EQ(pixel_box(report), kDiscBox1990) << session_->last_screen();
+  ASSERT_TRUE(answer("** ANOTHER DATE (Y/N) **?", "y"));
+
+  ASSERT_TRUE(answer("   Use system date (Y/n) ?", "n"));
+  ASSERT_TRUE(answer("YR,MO,DAY  ?", "2000,1,1"));
+  ASSERT_TRUE(answer("Use system time (Y/n) ?", "n"));
+  ASSERT_TRUE(answer("Enter Local Time, (H,M,S) ?", "11,59,3"));
+  report = wait_for_report(
+      expected_report(" 2000 , 1 , 1", " 11 , 59 , 3", kValuesJ2000, "", kFeatureJ2000));
+  EXPECT_EQ(pixel_box(report), kDiscBoxJ2000) << session_->last_screen();
+  ASSERT_TRUE(answer("** ANOTHER DATE (Y/N) **?", "n"));
   expect_normal_end();
 }
 

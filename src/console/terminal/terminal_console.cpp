@@ -1,12 +1,14 @@
 // The terminal front end: the screen model shown full screen through
 // ncursesw, the 80x25 grid at the top left of the terminal, cell for cell.
+// A terminal of 24 rows shows 24 of them: rows 1 to 24, or 2 to 25 while
+// the cursor or the line being typed is on row 25.
 //
 // Restoring the terminal is owned by the console object: each change made to
 // the process or the terminal pushes its undo step, and the destructor runs
 // them in reverse, whether the program ends normally, by an error or by a
 // signal. Signal handlers only record the signal; the key loop acts on it.
 //
-// A terminal that shrinks below 80x25 while a question waits shows a message
+// A terminal that shrinks below 80x24 while a question waits shows a message
 // naming the size needed and waits for it to grow again; keys typed in the
 // meantime are dropped. A terminal that hangs up ends the program as SIGHUP
 // does, whether or not the signal comes.
@@ -48,7 +50,7 @@ constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kKeyTimeoutMs = 200;
 
 std::string too_small_message(int width, int height) {
-  return "Terminal too small: 80x25 needed, " + std::to_string(width) + "x" +
+  return "Terminal too small: 80x24 needed, " + std::to_string(width) + "x" +
          std::to_string(height) + " found";
 }
 
@@ -190,7 +192,7 @@ class TerminalConsole : public ScreenConsole {
 
   bool too_small() const {
     const auto [width, height] = terminal_->size();
-    return width < ScreenModel::kColumns || height < ScreenModel::kRows;
+    return width < ScreenModel::kColumns || height < kMinShownRows;
   }
 
   // Draws the screen model with the line being typed printed at its cursor.
@@ -209,9 +211,15 @@ class TerminalConsole : public ScreenConsole {
     print_typed(shown, std::string_view(editor.text).substr(editor.cursor));
     const int row_shift = static_cast<int>(shown.scroll_count() - scrolls);
 
+    const int shown_cursor_row = std::max(cursor_row - row_shift, 1);
+    // A terminal of 24 rows shows rows 1 to 24, or 2 to 25 while the cursor
+    // or the end of the line being typed is on row 25.
+    const int first_row =
+        first_shown_row(terminal_->size().second, std::max(shown_cursor_row, shown.cursor_row()));
+
     const bool colour = terminal_->has_colours() && shown.mode() == kModeEga;
-    terminal_->paint(render_frame(shown, terminal_->glyphs()), colour,
-                     std::max(cursor_row - row_shift, 1), cursor_column);
+    terminal_->paint(render_frame(shown, terminal_->glyphs()), colour, shown_cursor_row,
+                     cursor_column, first_row);
   }
 
   LineHistory history_;                       // the answers of this run, for Up and Down

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <term.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -90,9 +91,11 @@ TerminalScreen::Colour TerminalScreen::colour_pair(int foreground, int backgroun
   return {pair, bold};
 }
 
-void TerminalScreen::paint(const Frame& frame, bool colour, int cursor_row, int cursor_column) {
+void TerminalScreen::paint(const Frame& frame, bool colour, int cursor_row, int cursor_column,
+                           int first_row) {
   erase();
-  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+  const int last_row = std::min(ScreenModel::kRows, first_row + size().second - 1);
+  for (int row = first_row; row <= last_row; ++row) {
     for (int column = 1; column <= ScreenModel::kColumns; ++column) {
       const FrameCell& cell = frame.at(row, column);
       Colour c{0, false};
@@ -102,16 +105,16 @@ void TerminalScreen::paint(const Frame& frame, bool colour, int cursor_row, int 
         const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
         cchar_t wide;
         setcchar(&wide, text, attributes, c.pair, nullptr);
-        mvadd_wch(row - 1, column - 1, &wide);
+        mvadd_wch(row - first_row, column - 1, &wide);
       } else {
         // ASCII frames hold only 32..126.
-        mvaddch(row - 1, column - 1,
+        mvaddch(row - first_row, column - 1,
                 static_cast<chtype>(static_cast<unsigned char>(cell.glyph)) | attributes |
                     static_cast<chtype>(COLOR_PAIR(c.pair)));
       }
     }
   }
-  move(cursor_row - 1, cursor_column - 1);
+  move(cursor_row - first_row, cursor_column - 1);
   refresh();
 }
 

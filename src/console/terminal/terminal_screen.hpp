@@ -53,8 +53,10 @@ class TerminalScreen {
 
   // Paints `frame` at the top left of the terminal, in its colours when
   // `colour` (else in the terminal's own), puts the cursor at row, column
-  // (1-based) and sends what changed since the last paint.
-  void paint(const Frame& frame, bool colour, int cursor_row, int cursor_column);
+  // (1-based, rows of the frame) and sends what changed since the last
+  // paint. Row `first_row` of the frame goes to the top of the terminal,
+  // and as many rows after it as the terminal has.
+  void paint(const Frame& frame, bool colour, int cursor_row, int cursor_column, int first_row = 1);
   // Paints `message` alone on the first row of a blank terminal.
   void paint_message(const std::string& message);
   // The next paint sends every cell, as after a resize of the terminal.
