@@ -10,7 +10,10 @@
 namespace mars {
 
 // The terminal front end when standard input and standard output are both
-// terminals, else the script front end over them. Never throws: a terminal
+// terminals; when only standard input is, the terminal front end on the
+// terminal of standard input with every screen written to standard output
+// once the terminal is given back; else the script front end over them, in
+// the glyphs of the user's locale. Never throws: a terminal
 // that cannot be used reports it as a ProgramError from the first display
 // mode set. The returned object's destructor finishes the front end: the
 // script front end prints the screen as it stands, the terminal front end

@@ -13,13 +13,17 @@
 // meantime are dropped. A terminal that hangs up ends the program as SIGHUP
 // does, whether or not the signal comes.
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <ncurses.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +36,7 @@
 #include "console/line_editor.hpp"
 #include "console/screen_console.hpp"
 #include "console/screen_frame.hpp"
+#include "console/screen_transcript.hpp"
 #include "console/terminal/terminal_console.hpp"
 #include "console/terminal/terminal_screen.hpp"
 
@@ -56,12 +61,31 @@ std::string too_small_message(int width, int height) {
 
 class TerminalConsole : public ScreenConsole {
  public:
-  TerminalConsole() { open(); }
+  // `transcript`: where every screen is written once the terminal has been
+  // given back, or null for none.
+  explicit TerminalConsole(std::FILE* transcript) { open(transcript); }
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
-  ~TerminalConsole() override { restore(); }
+  ~TerminalConsole() override {
+    restore();
+    if (transcript_) transcript_->release();
+  }
+
+  void finish() override {
+    if (!transcript_) return;
+    // The terminal first: the screens must not land on the full screen
+    // (standard output may be a pipe to tee, which writes to the terminal).
+    restore();
+    transcript_->add(screen());
+    transcript_->release();
+    transcript_->check();
+  }
 
  protected:
+  void before_clear() override {
+    if (transcript_) transcript_->add(screen());
+  }
+
   void check_display_mode(int mode) override {
     if (!open_error_.empty()) throw ProgramError(open_error_);
     // Too small a terminal at the start is an error; later (the program
@@ -133,7 +157,24 @@ class TerminalConsole : public ScreenConsole {
     return false;
   }
 
-  void open() {
+  // The stream the terminal is drawn on: standard output, or for a logged
+  // session the terminal of standard input opened for writing (null, with
+  // open_error_ set, when it cannot be).
+  std::FILE* open_terminal_output(std::FILE* transcript) {
+    if (transcript == nullptr) return stdout;
+    const char* name = ttyname(STDIN_FILENO);
+    const int fd = name != nullptr ? ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
+    std::FILE* out = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (out == nullptr) {
+      open_error_ = std::string("Cannot open the terminal for writing: ") + std::strerror(errno);
+      if (fd >= 0) ::close(fd);
+      return nullptr;
+    }
+    undo_.push_back([out] { std::fclose(out); });
+    return out;
+  }
+
+  void open(std::FILE* transcript) {
     struct sigaction action {};
     action.sa_handler = record_signal;
     sigemptyset(&action.sa_mask);
@@ -162,17 +203,20 @@ class TerminalConsole : public ScreenConsole {
     }
     const std::string codeset = nl_langinfo(CODESET);
     const bool utf8 = codeset == "UTF-8" || codeset == "utf8";
+    std::FILE* out = open_terminal_output(transcript);
+    if (out == nullptr) return;
     try {
       terminal_ = std::make_unique<TerminalScreen>(
-          nullptr, stdout, stdin, utf8 ? GlyphSet::unicode : GlyphSet::ascii, kKeyTimeoutMs);
+          nullptr, out, stdin, utf8 ? GlyphSet::unicode : GlyphSet::ascii, kKeyTimeoutMs);
     } catch (const ProgramError& e) {
       open_error_ = e.what();
       return;
     }
-    undo_.push_back([this] {
+    undo_.push_back([this, out] {
       terminal_.reset();
-      std::fflush(stdout);
+      std::fflush(out);
     });
+    if (transcript != nullptr) transcript_.emplace(transcript, terminal_->glyphs(), true);
   }
 
   void restore() {
@@ -222,15 +266,18 @@ class TerminalConsole : public ScreenConsole {
                      cursor_column, first_row);
   }
 
-  LineHistory history_;                       // the answers of this run, for Up and Down
-  std::vector<std::function<void()>> undo_;   // restore steps, run last first
-  std::unique_ptr<TerminalScreen> terminal_;  // curses on standard output, null once ended
-  std::string open_error_;                    // why the terminal cannot be used, if so
-  bool started_ = false;                      // a display mode has been set once
+  LineHistory history_;                         // the answers of this run, for Up and Down
+  std::optional<ScreenTranscript> transcript_;  // the screens of a logged session
+  std::vector<std::function<void()>> undo_;     // restore steps, run last first
+  std::unique_ptr<TerminalScreen> terminal_;    // curses on standard output, null once ended
+  std::string open_error_;                      // why the terminal cannot be used, if so
+  bool started_ = false;                        // a display mode has been set once
 };
 
 }  // namespace
 
-std::unique_ptr<Console> make_terminal_console() { return std::make_unique<TerminalConsole>(); }
+std::unique_ptr<Console> make_terminal_console(std::FILE* transcript) {
+  return std::make_unique<TerminalConsole>(transcript);
+}
 
 }  // namespace mars
