@@ -231,5 +231,21 @@ TEST_F(TerminalRun, FirstRunAndTwoPassesOn80x24) {
   expect_normal_end();
 }
 
+// A terminal type that cannot show a screen: the report says what to do.
+TEST_F(TerminalRun, AnUnusableTerminalTypeSaysWhatToDo) {
+  for (const char* term : {"TERM=dumb", "TERM=no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    start({term});
+    ASSERT_TRUE(session_->wait_for_text("[exit status 255]")) << session_->last_screen();
+    const std::string message = std::string(kErrorPrefix) + "Cannot use the terminal (" + term +
+                                "): run it in a terminal emulator (xterm, GNOME Terminal...), or "
+                                "give it its answers through a pipe";
+    // The message is wider than the terminal: rows are joined back.
+    std::string joined = session_->last_screen();
+    std::erase(joined, '\n');
+    EXPECT_NE(joined.find(message), std::string::npos) << session_->last_screen();
+  }
+}
+
 }  // namespace
 }  // namespace mars::e2e

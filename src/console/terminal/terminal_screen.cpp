@@ -24,8 +24,8 @@ TerminalScreen::TerminalScreen(const char* term, std::FILE* out, std::FILE* in, 
                                int key_timeout_ms)
     : in_(in), key_timeout_ms_(key_timeout_ms), glyphs_(glyphs) {
   const char* name = term != nullptr ? term : std::getenv("TERM");
-  const std::string refused =
-      std::string("Cannot use the terminal (TERM=") + (name ? name : "") + ")";
+  const std::string refused = std::string("Cannot use the terminal (TERM=") + (name ? name : "") +
+                              "): " + kWhatToDoWithoutATerminal;
   // The terminal type is looked up first: curses, refused a type it does not
   // know, keeps memory it never gives back, and it would accept a terminal
   // that cannot place its cursor, on which no screen can be drawn.

@@ -31,13 +31,19 @@ struct TerminalKey {
   Keystroke key;
 };
 
+// What a user can do when the terminal type cannot be used.
+inline constexpr const char* kWhatToDoWithoutATerminal =
+    "run it in a terminal emulator (xterm, GNOME Terminal...), or give it its answers through a "
+    "pipe";
+
 class TerminalScreen {
  public:
   // Starts curses for the terminal type `term` (null: $TERM) writing to
   // `out` and reading keys from `in`: raw keys without echo, function keys
   // decoded, a key wait that ends after `key_timeout_ms`. Cells are painted
   // from `glyphs` (Unicode needs a UTF-8 locale for LC_CTYPE). Throws
-  // ProgramError naming the terminal type when curses cannot use it.
+  // ProgramError naming the terminal type and what to do instead when curses
+  // cannot use it.
   TerminalScreen(const char* term, std::FILE* out, std::FILE* in, GlyphSet glyphs,
                  int key_timeout_ms);
   // Ends curses: the terminal's modes and its main screen come back.
