@@ -14,9 +14,10 @@ namespace mars {
 // terminal of standard input with every screen written to standard output
 // once the terminal is given back; else the script front end over them, in
 // the glyphs of the user's locale. Never throws: a terminal that cannot be
-// used reports it as a ProgramError from the first display mode set. The returned object's destructor finishes the front end: the
-// script front end prints the screen as it stands, the terminal front end
-// restores the terminal.
+// used reports it as a ProgramError from the first display mode set. The
+// returned object's destructor finishes the front end: the script front end
+// prints the screen as it stands, the terminal front end restores the
+// terminal.
 std::unique_ptr<Console> open_console();
 
 // A whole program on open_console(): runs `body`, takes its end (ProgramEnd)
