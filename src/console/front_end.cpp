@@ -6,14 +6,19 @@
 #include <exception>
 #include <string>
 
+#include "console/screen_transcript.hpp"
 #include "console/script/script_console.hpp"
 #include "console/terminal/terminal_console.hpp"
 
 namespace mars {
 
 std::unique_ptr<Console> open_console() {
-  if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) return make_terminal_console();
-  return make_script_console(stdin, stdout);
+  const bool keyboard = isatty(STDIN_FILENO) == 1;
+  if (keyboard && isatty(STDOUT_FILENO) == 1) return make_terminal_console();
+  // A logged session (standard output to a file or a pipe such as tee):
+  // the questions on the terminal, the screens on standard output.
+  if (keyboard) return make_terminal_console(stdout);
+  return make_script_console(stdin, stdout, glyphs_of_user_locale());
 }
 
 int run_on_console(const char* program_name, const std::function<void(Console&)>& body) {
@@ -33,6 +38,9 @@ int run_on_console(const char* program_name, const std::function<void(Console&)>
     }
     try {
       console->finish();
+    } catch (const ProgramEnd& e) {
+      // The output's reader went away before the last screen.
+      if (error.empty()) status = e.status;
     } catch (const ProgramError& e) {
       if (error.empty()) error = e.what();
       status = 255;

@@ -1,6 +1,7 @@
 #include "console/screen_console.hpp"
 
 #include "base/program_error.hpp"
+#include "console/line_editor.hpp"
 #include "console/line_input.hpp"
 
 namespace mars {
@@ -41,7 +42,8 @@ auto ScreenConsole::ask(std::string_view prompt, Parse accept) ->
     std::optional<std::string> line = read_line();
     if (!line) throw ProgramError("Input past end");
     if (line->size() > kMaxLineLength) line->resize(kMaxLineLength);
-    model_.print_line(*line);
+    print_typed(model_, *line);
+    model_.end_line();
     auto answer = accept(*line);
     if (answer) return std::move(*answer);
     model_.print_line("Redo from start");

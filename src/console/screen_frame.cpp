@@ -1,5 +1,6 @@
 #include "console/screen_frame.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -82,6 +83,11 @@ Frame render_frame(const ScreenModel& screen, GlyphSet glyphs) {
     }
   }
   return frame;
+}
+
+int first_shown_row(int terminal_rows, int last_needed) {
+  const int shown = std::min(terminal_rows, ScreenModel::kRows);
+  return std::clamp(last_needed - shown + 1, 1, ScreenModel::kRows - shown + 1);
 }
 
 std::string frame_text(const Frame& frame) {

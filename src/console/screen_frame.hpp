@@ -43,6 +43,17 @@ struct Frame {
 
 Frame render_frame(const ScreenModel& screen, GlyphSet glyphs);
 
+// The fewest terminal rows the screen is shown on: one row short of the
+// grid, the size of most terminal emulators' first window.
+inline constexpr int kMinShownRows = ScreenModel::kRows - 1;
+
+// The first row of the screen shown at the top of a terminal of
+// `terminal_rows` rows (kMinShownRows or more), so that row `last_needed`
+// (the cursor's row, or the last row of the line being typed if lower) is
+// shown and as much of the top as can be: 1 unless that row would fall
+// below the terminal.
+int first_shown_row(int terminal_rows, int last_needed);
+
 // The 25 rows of `frame` in UTF-8, each with trailing blanks removed and
 // ended by "\n". Colours are not shown.
 std::string frame_text(const Frame& frame);

@@ -4,8 +4,9 @@
 // screen. The settings file Mars.Cfg is kept in the current directory.
 //
 // Exit status: 0 at the normal end, 128 + signal after Ctrl-C (130) or a
-// termination signal, 255 after a failure, reported on standard error once
-// the terminal has been restored.
+// termination signal, 141 when the reader of standard output has gone away,
+// 255 after a failure, reported on standard error once the terminal has been
+// restored.
 
 #include "config/settings_file.hpp"
 #include "console/front_end.hpp"

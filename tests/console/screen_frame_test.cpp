@@ -265,5 +265,19 @@ TEST(FrameText, ScreenTextIsTheTextOfTheUnicodeFrame) {
   }
 }
 
+TEST(ShownRows, TwentyFourRowsShowTheTopUnlessRow25IsNeeded) {
+  const struct {
+    int terminal_rows, last_needed, first;
+  } kCases[] = {
+      {25, 25, 1}, {60, 25, 1},                            // all rows fit
+      {25, 1, 1},  {24, 1, 1},  {24, 20, 1}, {24, 24, 1},  // rows 1 to 24
+      {24, 25, 2},                                         // rows 2 to 25
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.terminal_rows) + " rows, row " + std::to_string(c.last_needed));
+    EXPECT_EQ(first_shown_row(c.terminal_rows, c.last_needed), c.first);
+  }
+}
+
 }  // namespace
 }  // namespace mars

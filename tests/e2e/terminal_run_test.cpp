@@ -39,12 +39,26 @@ class TerminalRun : public testing::Test {
   // tmux itself may miss the end of the pane's process (it marks the pane
   // dead, but its exit status never arrives), and output written just before
   // a pane ends can be lost.
-  void start(const std::vector<std::string>& environment = {}) {
+  void start(const std::vector<std::string>& environment = {}, int height = 25) {
     TmuxSession::Options options;
+    options.height = height;
     options.directory = folder_.path().string();
     options.environment = environment;
     session_ = std::make_unique<TmuxSession>(
         std::vector<std::string>{"/bin/sh", "-c", "\"$0\"; echo \"[exit status $?]\"; read line",
+                                 kBinary},
+        options);
+  }
+
+  // Starts the program with its standard output sent on by `output` (a
+  // shell redirection or pipe, such as "> session.txt"), as a logged
+  // session is; standard input stays the terminal.
+  void start_logged(const std::string& output) {
+    TmuxSession::Options options;
+    options.directory = folder_.path().string();
+    session_ = std::make_unique<TmuxSession>(
+        std::vector<std::string>{"/bin/sh", "-c",
+                                 "\"$0\" " + output + "; echo \"[exit status $?]\"; read line",
                                  kBinary},
         options);
   }
@@ -181,6 +195,141 @@ TEST_F(TerminalRun, AnotherDate) {
 
   ASSERT_TRUE(answer("** ANOTHER DATE (Y/N) **?", "N"));
   expect_normal_end();
+}
+
+// The size most terminal emulators open with: one row short of the screen.
+// A whole first run (the settings dialogue and the restart) and two passes,
+// each question on the terminal before it is answered.
+TEST_F(TerminalRun, FirstRunAndTwoPassesOn80x24) {
+  start({}, 24);
+  ASSERT_TRUE(wait_for_screen([](const Screen& s) {
+    return row_of(s, 20) == kContinueQuestion && row_of(s, 1).find("PHYSICAL") != std::string::npos;
+  }));
+  session_->send_keys({"Enter"});
+  ASSERT_TRUE(session_->wait_for_text(kNotFoundRow)) << session_->last_screen();
+  ASSERT_TRUE(answer("Enter difference in seconds ?", "57"));
+  ASSERT_TRUE(answer("Enter Time Zone?", "0"));
+  ASSERT_TRUE(answer("Latitude Grid Interval?", ""));
+  ASSERT_TRUE(answer("Longitude Grid Interval ?", ""));
+  ASSERT_TRUE(answer("Flattening Factor (Try for EGA Screen .73, CGA .41) = ?", ""));
+  ASSERT_TRUE(wait_for_screen([](const Screen& s) {
+    return row_of(s, 20) == kContinueQuestion && row_of(s, 1).find("PHYSICAL") != std::string::npos;
+  }));
+  EXPECT_EQ(folder_.read("Mars.Cfg"), settings_file("57", "0"));
+  session_->send_keys({"Enter"});
+  ASSERT_TRUE(wait_for_screen([](const Screen& s) {
+    return picture(s, 1, 14) ==
+           picture(settings_display_rows({kHeader, "57", "0", "15", "15", ".73"}, ""));
+  }));
+  session_->send_keys({"Enter"});
+
+  ASSERT_TRUE(answer("   Use system date (Y/n) ?", "n"));
+  ASSERT_TRUE(answer("YR,MO,DAY  ?", "1990,11,27"));
+  ASSERT_TRUE(answer("Use system time (Y/n) ?", "n"));
+  ASSERT_TRUE(answer("Enter Local Time, (H,M,S) ?", "0,0,0"));
+  Screen report = wait_for_report(
+      expected_report(" 1990 , 11 , 27", " 0 , 0 , 0", kValues1990, "", kFeature1990));
+  EXPECT_TRUE(shows_reference_bars(report)) << session_->last_screen();
+  EXPECT_EQ(pixel_box(report), kDiscBox1990) << session_->last_screen();
+  ASSERT_TRUE(answer("** ANOTHER DATE (Y/N) **?", "y"));
+
+  ASSERT_TRUE(answer("   Use system date (Y/n) ?", "n"));
+  ASSERT_TRUE(answer("YR,MO,DAY  ?", "2000,1,1"));
+  ASSERT_TRUE(answer("Use system time (Y/n) ?", "n"));
+  ASSERT_TRUE(answer("Enter Local Time, (H,M,S) ?", "11,59,3"));
+  report = wait_for_report(
+      expected_report(" 2000 , 1 , 1", " 11 , 59 , 3", kValuesJ2000, "", kFeatureJ2000));
+  EXPECT_EQ(pixel_box(report), kDiscBoxJ2000) << session_->last_screen();
+  ASSERT_TRUE(answer("** ANOTHER DATE (Y/N) **?", "n"));
+  expect_normal_end();
+}
+
+// A terminal type that cannot show a screen: the report says what to do.
+TEST_F(TerminalRun, AnUnusableTerminalTypeSaysWhatToDo) {
+  for (const char* term : {"TERM=dumb", "TERM=no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    start({term});
+    ASSERT_TRUE(session_->wait_for_text("[exit status 255]")) << session_->last_screen();
+    const std::string message = std::string(kErrorPrefix) + "Cannot use the terminal (" + term +
+                                "): run it in a terminal emulator (xterm, GNOME Terminal...), or "
+                                "give it its answers through a pipe";
+    // The message is wider than the terminal: rows are joined back.
+    std::string joined = session_->last_screen();
+    std::erase(joined, '\n');
+    EXPECT_NE(joined.find(message), std::string::npos) << session_->last_screen();
+  }
+}
+
+// The screens of a run with the time of day and the date of the system
+// clock blanked out, the rows that differ between two runs.
+std::string without_clock(const std::string& out) {
+  std::vector<Screen> screens = split_screens(out);
+  std::string text;
+  for (Screen& screen : screens) {
+    for (std::string& row : screen) {
+      const bool time = row.size() == 8 && row[2] == ':' && row[5] == ':';
+      if (time) row = "<time>";
+      if (row.rfind("Current Date ", 0) == 0) row = "<date>";
+      text += row + "\n";
+    }
+    text += "\f\n";
+  }
+  return text;
+}
+
+// A logged session: standard input the terminal, standard output a file or
+// a pipe. Every question shows on the terminal before it is answered, and
+// the output holds every screen, the same as a run through a pipe prints.
+TEST_F(TerminalRun, ALoggedSessionShowsEachQuestionAndKeepsEveryScreen) {
+  const std::vector<std::string> answers = {"",  "",  "n",        "1990,11,27", "n",       "0,0,0",
+                                            "y", "n", "2000,1,1", "n",          "11,59,3", "n"};
+  ScratchFolder piped;
+  piped.write("Mars.Cfg", settings_file("57", "0"));
+  const RunResult script = run_script(piped, lines(answers));
+  ASSERT_EQ(script.status, 0) << script.err;
+
+  for (const char* output : {"> session.txt", "| tee session.txt"}) {
+    SCOPED_TRACE(output);
+    folder_.write("Mars.Cfg", settings_file("57", "0"));
+    start_logged(output);
+    ASSERT_TRUE(answer("DO YOU WANT TO CONTINUE (Y/N)?", answers[0]));
+    EXPECT_TRUE(session_->alternate_screen()) << "the full screen on the terminal";
+    ASSERT_TRUE(answer("Run with these values (Y/n) ?", answers[1]));
+    ASSERT_TRUE(answer("   Use system date (Y/n) ?", answers[2]));
+    ASSERT_TRUE(answer("YR,MO,DAY  ?", answers[3]));
+    ASSERT_TRUE(answer("Use system time (Y/n) ?", answers[4]));
+    ASSERT_TRUE(answer("Enter Local Time, (H,M,S) ?", answers[5]));
+    wait_for_report(
+        expected_report(" 1990 , 11 , 27", " 0 , 0 , 0", kValues1990, "", kFeature1990));
+    ASSERT_TRUE(answer("** ANOTHER DATE (Y/N) **?", answers[6]));
+    ASSERT_TRUE(wait_for_screen([](const Screen& s) {
+      return row_of(s, 4) == "   Use system date (Y/n) ?" && row_of(s, 1).empty();
+    }));
+    session_->type(answers[7]);
+    session_->send_keys({"Enter"});
+    ASSERT_TRUE(answer("YR,MO,DAY  ?", answers[8]));
+    ASSERT_TRUE(answer("Use system time (Y/n) ?", answers[9]));
+    ASSERT_TRUE(answer("Enter Local Time, (H,M,S) ?", answers[10]));
+    wait_for_report(
+        expected_report(" 2000 , 1 , 1", " 11 , 59 , 3", kValuesJ2000, "", kFeatureJ2000));
+    ASSERT_TRUE(answer("** ANOTHER DATE (Y/N) **?", answers[11]));
+    expect_normal_end();
+
+    EXPECT_EQ(without_clock(folder_.read("session.txt")), without_clock(script.out));
+    EXPECT_EQ(split_screens(folder_.read("session.txt")).size(), script.screens.size());
+  }
+  // tee has shown the screens on the terminal too, after the full screen
+  // was given back: the last one ends just above the exit status, with
+  // nothing but its empty rows between.
+  const std::string shown = session_->last_screen();
+  const std::string feature = std::string("PROMINENT FEATURE AT MERIDIAN: ") + kFeatureJ2000;
+  const std::size_t at = shown.find(feature);
+  const std::size_t end = shown.find("[exit status 0]");
+  ASSERT_NE(at, std::string::npos) << shown;
+  ASSERT_NE(end, std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(at + feature.size(), end - at - feature.size()).find_first_not_of("\n\f"),
+            std::string::npos)
+      << shown;
 }
 
 }  // namespace

@@ -90,7 +90,9 @@ inline RunResult run_script(const ScratchFolder& folder, std::string_view input,
   std::vector<std::string> argv = wrapper;
   argv.push_back(kBinary);
   test::ProcessOptions options;
-  options.environment = environment;
+  // Braille needs a UTF-8 locale; a test may ask for another one.
+  options.environment = {"LC_ALL=C.UTF-8"};
+  options.environment.insert(options.environment.end(), environment.begin(), environment.end());
   options.directory = folder.path().string();
   const test::ProcessResult r = test::run_process(argv, input, options);
   RunResult run;

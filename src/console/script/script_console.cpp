@@ -1,9 +1,7 @@
 // The script front end: answers from a stream of lines, screens printed as
 // text. Used whenever the program does not run on a terminal (a pipe, CI).
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,7 +9,7 @@
 #include "base/program_error.hpp"
 #include "console/line_input.hpp"
 #include "console/screen_console.hpp"
-#include "console/screen_frame.hpp"
+#include "console/screen_transcript.hpp"
 #include "console/script/script_console.hpp"
 
 namespace mars {
@@ -19,17 +17,17 @@ namespace {
 
 class ScriptConsole : public ScreenConsole {
  public:
-  ScriptConsole(std::FILE* in, std::FILE* out) : in_(in), out_(out) {}
+  ScriptConsole(std::FILE* in, std::FILE* out, GlyphSet glyphs) : in_(in), screens_(out, glyphs) {}
   ScriptConsole(const ScriptConsole&) = delete;
   ScriptConsole& operator=(const ScriptConsole&) = delete;
   ~ScriptConsole() override {
-    if (!finished_) print_screen();
+    if (!finished_) screens_.add(screen());
   }
 
   void finish() override {
     finished_ = true;
-    print_screen();
-    check_output();
+    screens_.add(screen());
+    screens_.check();
   }
 
  protected:
@@ -54,37 +52,23 @@ class ScriptConsole : public ScreenConsole {
     return line;
   }
 
+  // A screen that could not be written ends the program: quietly when the
+  // reader has gone away, else as a failure.
   void before_clear() override {
-    print_screen();
-    check_output();
+    screens_.add(screen());
+    screens_.check();
   }
 
  private:
-  void print_screen() {
-    const std::string text = screen_text(screen());
-    std::fwrite(text.data(), 1, text.size(), out_);
-    std::fputs("\f\n", out_);
-    if (std::fflush(out_) != 0 && write_error_ == 0) write_error_ = errno;
-  }
-
-  // A screen that could not be written ends the program as a failure.
-  void check_output() const {
-    if (write_error_ != 0 || std::ferror(out_)) {
-      throw ProgramError(std::string("Cannot write the screen: ") +
-                         std::strerror(write_error_ != 0 ? write_error_ : EIO));
-    }
-  }
-
-  std::FILE* in_;          // answers, not owned
-  std::FILE* out_;         // screens, not owned
-  int write_error_ = 0;    // errno of the first failed write, 0 for none
-  bool finished_ = false;  // the last screen has been printed
+  std::FILE* in_;             // answers, not owned
+  ScreenTranscript screens_;  // every screen, on the output
+  bool finished_ = false;     // the last screen has been printed
 };
 
 }  // namespace
 
-std::unique_ptr<Console> make_script_console(std::FILE* in, std::FILE* out) {
-  return std::make_unique<ScriptConsole>(in, out);
+std::unique_ptr<Console> make_script_console(std::FILE* in, std::FILE* out, GlyphSet glyphs) {
+  return std::make_unique<ScriptConsole>(in, out, glyphs);
 }
 
 }  // namespace mars

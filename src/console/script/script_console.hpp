@@ -5,12 +5,16 @@
 #include <memory>
 
 #include "console/console.hpp"
+#include "console/screen_frame.hpp"
 
 namespace mars {
 
-// Answers read line by line from `in`; every screen printed to `out` as
-// UTF-8 text when it is cleared and when the console is destroyed: 25 rows,
-// trailing blanks removed, then a line holding only a form feed.
-std::unique_ptr<Console> make_script_console(std::FILE* in, std::FILE* out);
+// Answers read line by line from `in`; every screen printed to `out` when
+// it is cleared and when the console is destroyed: 25 rows, trailing blanks
+// removed, then a line holding only a form feed. The text is UTF-8 with
+// braille for pixels in GlyphSet::unicode, ASCII with '.' and '#' in
+// GlyphSet::ascii.
+std::unique_ptr<Console> make_script_console(std::FILE* in, std::FILE* out,
+                                             GlyphSet glyphs = GlyphSet::unicode);
 
 }  // namespace mars

@@ -1,23 +1,29 @@
 // The terminal front end: the screen model shown full screen through
 // ncursesw, the 80x25 grid at the top left of the terminal, cell for cell.
+// A terminal of 24 rows shows 24 of them: rows 1 to 24, or 2 to 25 while
+// the cursor or the line being typed is on row 25.
 //
 // Restoring the terminal is owned by the console object: each change made to
 // the process or the terminal pushes its undo step, and the destructor runs
 // them in reverse, whether the program ends normally, by an error or by a
 // signal. Signal handlers only record the signal; the key loop acts on it.
 //
-// A terminal that shrinks below 80x25 while a question waits shows a message
+// A terminal that shrinks below 80x24 while a question waits shows a message
 // naming the size needed and waits for it to grow again; keys typed in the
 // meantime are dropped. A terminal that hangs up ends the program as SIGHUP
 // does, whether or not the signal comes.
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <ncurses.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,11 +32,12 @@
 #include <vector>
 
 #include "base/program_error.hpp"
+#include "console/key_decoder.hpp"
 #include "console/line_editor.hpp"
 #include "console/screen_console.hpp"
 #include "console/screen_frame.hpp"
+#include "console/screen_transcript.hpp"
 #include "console/terminal/terminal_console.hpp"
-#include "console/terminal/terminal_keys.hpp"
 #include "console/terminal/terminal_screen.hpp"
 
 namespace mars {
@@ -48,18 +55,37 @@ constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kKeyTimeoutMs = 200;
 
 std::string too_small_message(int width, int height) {
-  return "Terminal too small: 80x25 needed, " + std::to_string(width) + "x" +
+  return "Terminal too small: 80x24 needed, " + std::to_string(width) + "x" +
          std::to_string(height) + " found";
 }
 
 class TerminalConsole : public ScreenConsole {
  public:
-  TerminalConsole() { open(); }
+  // `transcript`: where every screen is written once the terminal has been
+  // given back, or null for none.
+  explicit TerminalConsole(std::FILE* transcript) { open(transcript); }
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
-  ~TerminalConsole() override { restore(); }
+  ~TerminalConsole() override {
+    restore();
+    if (transcript_) transcript_->release();
+  }
+
+  void finish() override {
+    if (!transcript_) return;
+    // The terminal first: the screens must not land on the full screen
+    // (standard output may be a pipe to tee, which writes to the terminal).
+    restore();
+    transcript_->add(screen());
+    transcript_->release();
+    transcript_->check();
+  }
 
  protected:
+  void before_clear() override {
+    if (transcript_) transcript_->add(screen());
+  }
+
   void check_display_mode(int mode) override {
     if (!open_error_.empty()) throw ProgramError(open_error_);
     // Too small a terminal at the start is an error; later (the program
@@ -78,6 +104,7 @@ class TerminalConsole : public ScreenConsole {
   std::optional<std::string> read_line() override {
     if (!open_error_.empty()) throw ProgramError(open_error_);
     LineEditor editor;
+    history_.begin_line();
     act_on_signal();
     show(editor);
     while (true) {
@@ -85,66 +112,69 @@ class TerminalConsole : public ScreenConsole {
       act_on_signal();
       if (key.kind == TerminalKey::Kind::none) continue;  // timed out: look at the signals again
       if (key.kind == TerminalKey::Kind::ended) throw ProgramEnd{128 + SIGHUP};
-      if (too_small() && !(key.kind == TerminalKey::Kind::function && key.code == KEY_RESIZE)) {
-        // Keys typed while the screen cannot be seen are dropped, not
-        // answered blind.
-        if (key.kind == TerminalKey::Kind::character && key.code == 3)
-          throw ProgramEnd{128 + SIGINT};
-        continue;
-      }
-      if (key.kind == TerminalKey::Kind::function) {
-        switch (key.code) {
-          case KEY_RESIZE:
-            terminal_->repaint_all();
-            break;
-          case KEY_BACKSPACE:
-            editor.apply(EditKey::backspace);
-            break;
-          case KEY_DC:
-            editor.apply(EditKey::delete_forward);
-            break;
-          case KEY_LEFT:
-            editor.apply(EditKey::left);
-            break;
-          case KEY_RIGHT:
-            editor.apply(EditKey::right);
-            break;
-          case KEY_HOME:
-            editor.apply(EditKey::home);
-            break;
-          case KEY_END:
-            editor.apply(EditKey::end);
-            break;
-          case KEY_ENTER:
-            return editor.text;
-          default:
-            break;
-        }
-      } else if (key.code == '\r' || key.code == '\n') {
+      if (apply_key(decode_key(key.key, terminal_->glyphs()), editor)) {
+        history_.remember(editor.text);
         return editor.text;
-      } else if (key.code == 3) {  // Ctrl-C
-        throw ProgramEnd{128 + SIGINT};
-      } else if (key.code == 127 || key.code == 8) {
-        editor.apply(EditKey::backspace);
-      } else if (key.code == 21) {  // Ctrl-U
-        editor.apply(EditKey::kill_line);
-      } else if (key.code == 1) {  // Ctrl-A
-        editor.apply(EditKey::home);
-      } else if (key.code == 5) {  // Ctrl-E
-        editor.apply(EditKey::end);
-      } else if (key.code == 26) {  // Ctrl-Z: curses leaves the screen, stops, and comes back
-        std::raise(SIGTSTP);
-        terminal_->repaint_all();
-      } else if (const auto byte =
-                     typed_byte(static_cast<char32_t>(key.code), terminal_->glyphs())) {
-        editor.insert(*byte);
       }
       show(editor);
     }
   }
 
  private:
-  void open() {
+  // Does what a key at a question does; returns true when it ends the line.
+  bool apply_key(const KeyAction& action, LineEditor& editor) {
+    if (action.kind == KeyAction::Kind::interrupt) throw ProgramEnd{128 + SIGINT};
+    // Other keys typed while the screen cannot be seen are dropped, not
+    // answered blind.
+    if (too_small() && action.kind != KeyAction::Kind::redraw) return false;
+    switch (action.kind) {
+      case KeyAction::Kind::insert:
+        editor.insert(action.byte);
+        break;
+      case KeyAction::Kind::edit:
+        editor.apply(action.edit);
+        break;
+      case KeyAction::Kind::history_back:
+        history_.back(editor);
+        break;
+      case KeyAction::Kind::history_forward:
+        history_.forward(editor);
+        break;
+      case KeyAction::Kind::submit:
+        return true;
+      case KeyAction::Kind::suspend:
+        // curses leaves the screen, the program stops, and it comes back.
+        std::raise(SIGTSTP);
+        terminal_->repaint_all();
+        break;
+      case KeyAction::Kind::redraw:
+        terminal_->repaint_all();
+        break;
+      case KeyAction::Kind::interrupt:
+      case KeyAction::Kind::ignore:
+        break;
+    }
+    return false;
+  }
+
+  // The stream the terminal is drawn on: standard output, or for a logged
+  // session the terminal of standard input opened for writing (null, with
+  // open_error_ set, when it cannot be).
+  std::FILE* open_terminal_output(std::FILE* transcript) {
+    if (transcript == nullptr) return stdout;
+    const char* name = ttyname(STDIN_FILENO);
+    const int fd = name != nullptr ? ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
+    std::FILE* out = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (out == nullptr) {
+      open_error_ = std::string("Cannot open the terminal for writing: ") + std::strerror(errno);
+      if (fd >= 0) ::close(fd);
+      return nullptr;
+    }
+    undo_.push_back([out] { std::fclose(out); });
+    return out;
+  }
+
+  void open(std::FILE* transcript) {
     struct sigaction action {};
     action.sa_handler = record_signal;
     sigemptyset(&action.sa_mask);
@@ -173,17 +203,20 @@ class TerminalConsole : public ScreenConsole {
     }
     const std::string codeset = nl_langinfo(CODESET);
     const bool utf8 = codeset == "UTF-8" || codeset == "utf8";
+    std::FILE* out = open_terminal_output(transcript);
+    if (out == nullptr) return;
     try {
       terminal_ = std::make_unique<TerminalScreen>(
-          nullptr, stdout, stdin, utf8 ? GlyphSet::unicode : GlyphSet::ascii, kKeyTimeoutMs);
+          nullptr, out, stdin, utf8 ? GlyphSet::unicode : GlyphSet::ascii, kKeyTimeoutMs);
     } catch (const ProgramError& e) {
       open_error_ = e.what();
       return;
     }
-    undo_.push_back([this] {
+    undo_.push_back([this, out] {
       terminal_.reset();
-      std::fflush(stdout);
+      std::fflush(out);
     });
+    if (transcript != nullptr) transcript_.emplace(transcript, terminal_->glyphs(), true);
   }
 
   void restore() {
@@ -203,7 +236,7 @@ class TerminalConsole : public ScreenConsole {
 
   bool too_small() const {
     const auto [width, height] = terminal_->size();
-    return width < ScreenModel::kColumns || height < ScreenModel::kRows;
+    return width < ScreenModel::kColumns || height < kMinShownRows;
   }
 
   // Draws the screen model with the line being typed printed at its cursor.
@@ -214,27 +247,37 @@ class TerminalConsole : public ScreenConsole {
       return;
     }
     ScreenModel shown = screen();
-    shown.print_text(std::string_view(editor.text).substr(0, editor.cursor));
+    print_typed(shown, std::string_view(editor.text).substr(0, editor.cursor));
     if (shown.cursor_column() > ScreenModel::kColumns) shown.end_line();
     const int cursor_row = shown.cursor_row();
     const int cursor_column = shown.cursor_column();
     const std::uint64_t scrolls = shown.scroll_count();
-    shown.print_text(std::string_view(editor.text).substr(editor.cursor));
+    print_typed(shown, std::string_view(editor.text).substr(editor.cursor));
     const int row_shift = static_cast<int>(shown.scroll_count() - scrolls);
 
+    const int shown_cursor_row = std::max(cursor_row - row_shift, 1);
+    // A terminal of 24 rows shows rows 1 to 24, or 2 to 25 while the cursor
+    // or the end of the line being typed is on row 25.
+    const int first_row =
+        first_shown_row(terminal_->size().second, std::max(shown_cursor_row, shown.cursor_row()));
+
     const bool colour = terminal_->has_colours() && shown.mode() == kModeEga;
-    terminal_->paint(render_frame(shown, terminal_->glyphs()), colour,
-                     std::max(cursor_row - row_shift, 1), cursor_column);
+    terminal_->paint(render_frame(shown, terminal_->glyphs()), colour, shown_cursor_row,
+                     cursor_column, first_row);
   }
 
-  std::vector<std::function<void()>> undo_;   // restore steps, run last first
-  std::unique_ptr<TerminalScreen> terminal_;  // curses on standard output, null once ended
-  std::string open_error_;                    // why the terminal cannot be used, if so
-  bool started_ = false;                      // a display mode has been set once
+  LineHistory history_;                         // the answers of this run, for Up and Down
+  std::optional<ScreenTranscript> transcript_;  // the screens of a logged session
+  std::vector<std::function<void()>> undo_;     // restore steps, run last first
+  std::unique_ptr<TerminalScreen> terminal_;    // curses on standard output, null once ended
+  std::string open_error_;                      // why the terminal cannot be used, if so
+  bool started_ = false;                        // a display mode has been set once
 };
 
 }  // namespace
 
-std::unique_ptr<Console> make_terminal_console() { return std::make_unique<TerminalConsole>(); }
+std::unique_ptr<Console> make_terminal_console(std::FILE* transcript) {
+  return std::make_unique<TerminalConsole>(transcript);
+}
 
 }  // namespace mars

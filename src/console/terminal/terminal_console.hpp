@@ -1,6 +1,7 @@
 #pragma once
 // The terminal front end.
 
+#include <cstdio>
 #include <memory>
 
 #include "console/console.hpp"
@@ -13,6 +14,11 @@ namespace mars {
 // Mode 9 needs a terminal with colours. Ctrl-C, SIGINT, SIGTERM and SIGHUP
 // end the program through ProgramEnd{128 + signal} at the next key wait,
 // after which the destructor restores the terminal.
-std::unique_ptr<Console> make_terminal_console();
+//
+// With `transcript` (a logged session: standard input a terminal, standard
+// output not), the terminal of standard input is drawn on instead, and
+// every screen is written to `transcript` as the script front end writes
+// it, all of them once the terminal has been given back.
+std::unique_ptr<Console> make_terminal_console(std::FILE* transcript = nullptr);
 
 }  // namespace mars

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <term.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -23,8 +24,8 @@ TerminalScreen::TerminalScreen(const char* term, std::FILE* out, std::FILE* in, 
                                int key_timeout_ms)
     : in_(in), key_timeout_ms_(key_timeout_ms), glyphs_(glyphs) {
   const char* name = term != nullptr ? term : std::getenv("TERM");
-  const std::string refused =
-      std::string("Cannot use the terminal (TERM=") + (name ? name : "") + ")";
+  const std::string refused = std::string("Cannot use the terminal (TERM=") + (name ? name : "") +
+                              "): " + kWhatToDoWithoutATerminal;
   // The terminal type is looked up first: curses, refused a type it does not
   // know, keeps memory it never gives back, and it would accept a terminal
   // that cannot place its cursor, on which no screen can be drawn.
@@ -90,9 +91,11 @@ TerminalScreen::Colour TerminalScreen::colour_pair(int foreground, int backgroun
   return {pair, bold};
 }
 
-void TerminalScreen::paint(const Frame& frame, bool colour, int cursor_row, int cursor_column) {
+void TerminalScreen::paint(const Frame& frame, bool colour, int cursor_row, int cursor_column,
+                           int first_row) {
   erase();
-  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+  const int last_row = std::min(ScreenModel::kRows, first_row + size().second - 1);
+  for (int row = first_row; row <= last_row; ++row) {
     for (int column = 1; column <= ScreenModel::kColumns; ++column) {
       const FrameCell& cell = frame.at(row, column);
       Colour c{0, false};
@@ -102,16 +105,16 @@ void TerminalScreen::paint(const Frame& frame, bool colour, int cursor_row, int 
         const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
         cchar_t wide;
         setcchar(&wide, text, attributes, c.pair, nullptr);
-        mvadd_wch(row - 1, column - 1, &wide);
+        mvadd_wch(row - first_row, column - 1, &wide);
       } else {
         // ASCII frames hold only 32..126.
-        mvaddch(row - 1, column - 1,
+        mvaddch(row - first_row, column - 1,
                 static_cast<chtype>(static_cast<unsigned char>(cell.glyph)) | attributes |
                     static_cast<chtype>(COLOR_PAIR(c.pair)));
       }
     }
   }
-  move(cursor_row - 1, cursor_column - 1);
+  move(cursor_row - first_row, cursor_column - 1);
   refresh();
 }
 
@@ -128,14 +131,15 @@ TerminalKey TerminalScreen::read_key() {
   const int kind = wget_wch(stdscr, &key);
   if (kind == KEY_CODE_YES) {
     empty_reads_ = 0;
-    return {TerminalKey::Kind::function, static_cast<std::uint32_t>(key)};
+    return {TerminalKey::Kind::key,
+            Keystroke::of_function(function_key_of_curses(static_cast<int>(key)))};
   }
   if (kind == OK) {
     empty_reads_ = 0;
     if (key == 27) return read_escape_sequence();
-    return {TerminalKey::Kind::character, static_cast<std::uint32_t>(key)};
+    return {TerminalKey::Kind::key, Keystroke::of_character(static_cast<char32_t>(key))};
   }
-  if (input_ended()) return {TerminalKey::Kind::ended, 0};
+  if (input_ended()) return {TerminalKey::Kind::ended, {}};
   return {};
 }
 
@@ -151,9 +155,10 @@ TerminalKey TerminalScreen::read_escape_sequence() {
     sequence.push_back(static_cast<char32_t>(key));
   }
   wtimeout(stdscr, key_timeout_ms_);
-  const int code = escape_sequence_complete(sequence) ? escape_sequence_key(sequence) : 0;
-  if (code == 0) return {};
-  return {TerminalKey::Kind::function, static_cast<std::uint32_t>(code)};
+  const FunctionKey key =
+      escape_sequence_complete(sequence) ? escape_sequence_key(sequence) : FunctionKey::other;
+  if (key == FunctionKey::other) return {};
+  return {TerminalKey::Kind::key, Keystroke::of_function(key)};
 }
 
 bool TerminalScreen::input_ended() {

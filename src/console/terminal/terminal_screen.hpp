@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "console/key_decoder.hpp"
 #include "console/screen_frame.hpp"
 
 // The curses screen, declared as ncurses does; its header stays out of this
@@ -22,14 +23,18 @@ namespace mars {
 // One key from the keyboard.
 struct TerminalKey {
   enum class Kind {
-    none,       // the wait timed out or a signal interrupted it
-    character,  // `code` is a Unicode character (a byte in a non-UTF-8 locale)
-    function,   // `code` is a curses KEY_ code (KEY_LEFT, KEY_RESIZE...)
-    ended,      // the terminal hung up: no key will ever come
+    none,   // the wait timed out, a signal interrupted it, or the key stands for none
+    key,    // `key` was pressed
+    ended,  // the terminal hung up: no key will ever come
   };
   Kind kind = Kind::none;
-  std::uint32_t code = 0;
+  Keystroke key;
 };
+
+// What a user can do when the terminal type cannot be used.
+inline constexpr const char* kWhatToDoWithoutATerminal =
+    "run it in a terminal emulator (xterm, GNOME Terminal...), or give it its answers through a "
+    "pipe";
 
 class TerminalScreen {
  public:
@@ -37,7 +42,8 @@ class TerminalScreen {
   // `out` and reading keys from `in`: raw keys without echo, function keys
   // decoded, a key wait that ends after `key_timeout_ms`. Cells are painted
   // from `glyphs` (Unicode needs a UTF-8 locale for LC_CTYPE). Throws
-  // ProgramError naming the terminal type when curses cannot use it.
+  // ProgramError naming the terminal type and what to do instead when curses
+  // cannot use it.
   TerminalScreen(const char* term, std::FILE* out, std::FILE* in, GlyphSet glyphs,
                  int key_timeout_ms);
   // Ends curses: the terminal's modes and its main screen come back.
@@ -53,8 +59,10 @@ class TerminalScreen {
 
   // Paints `frame` at the top left of the terminal, in its colours when
   // `colour` (else in the terminal's own), puts the cursor at row, column
-  // (1-based) and sends what changed since the last paint.
-  void paint(const Frame& frame, bool colour, int cursor_row, int cursor_column);
+  // (1-based, rows of the frame) and sends what changed since the last
+  // paint. Row `first_row` of the frame goes to the top of the terminal,
+  // and as many rows after it as the terminal has.
+  void paint(const Frame& frame, bool colour, int cursor_row, int cursor_column, int first_row = 1);
   // Paints `message` alone on the first row of a blank terminal.
   void paint_message(const std::string& message);
   // The next paint sends every cell, as after a resize of the terminal.

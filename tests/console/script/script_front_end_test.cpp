@@ -15,7 +15,12 @@ namespace {
 using test::ProcessResult;
 using test::run_process;
 
-ProcessResult run_demo(const std::string& input) { return run_process({CONSOLE_DEMO}, input); }
+// In a UTF-8 locale unless `environment` says otherwise.
+ProcessResult run_demo(const std::string& input, const std::vector<std::string>& environment = {}) {
+  std::vector<std::string> changes = {"LC_ALL=C.UTF-8"};
+  changes.insert(changes.end(), environment.begin(), environment.end());
+  return run_process({CONSOLE_DEMO}, input, {changes, ""});
+}
 
 // Standard output cut into its screens: each is the text before a line
 // holding only a form feed, split into rows.
@@ -198,6 +203,57 @@ TEST(ScriptFrontEnd, AScreenThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(r.exit_status, 255);
     EXPECT_EQ(r.err, "console-demo: Cannot write the screen: No space left on device\n");
   }
+}
+
+TEST(ScriptFrontEnd, TheLocaleChoosesBrailleOrDotsAsOnTheTerminal) {
+  // LC_ALL before LC_CTYPE before LANG, as the C library reads them; a
+  // locale that is not installed is the C locale.
+  const struct {
+    std::vector<std::string> environment;
+    bool utf8;
+  } kCases[] = {
+      {{"LC_ALL=C"}, false},
+      {{"LC_ALL=C.UTF-8", "LANG=C"}, true},
+      {{"LC_ALL", "LC_CTYPE=C.UTF-8", "LANG=C"}, true},
+      {{"LC_ALL", "LC_CTYPE=C", "LANG=C.UTF-8"}, false},
+      {{"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8"}, true},
+      {{"LC_ALL", "LC_CTYPE", "LANG"}, false},
+      {{"LC_ALL=xx_NOWHERE.UTF-8"}, false},
+  };
+  const std::string pad(40, ' ');
+  for (const auto& c : kCases) {
+    std::string trace;
+    for (const std::string& e : c.environment) trace += e + " ";
+    SCOPED_TRACE(trace);
+    const ProcessResult r = run_demo("Mars\n1,2\nN\n", c.environment);
+    EXPECT_EQ(r.exit_status, 0);
+    const auto screens = screens_of(r.out);
+    ASSERT_EQ(screens.size(), 1u);
+    const std::vector<std::string>& rows = screens[0];
+    if (c.utf8) {
+      const std::vector<std::string> top = demo_top_rows();
+      for (std::size_t i = 0; i < top.size(); ++i) EXPECT_EQ(rows.at(i), top[i]) << "row " << i + 1;
+      continue;
+    }
+    EXPECT_EQ(rows.at(1), "Glyphs: ??[31m??");
+    EXPECT_EQ(rows.at(2), pad + "#" + std::string(18, '.') + "#");
+    EXPECT_EQ(rows.at(3), pad + "#" + std::string(18, ' ') + "#");
+    EXPECT_EQ(rows.at(7), std::string(80, '.'));
+    EXPECT_EQ(rows.at(19), "NAME? Mars");
+    for (const char ch : r.out) EXPECT_LT(static_cast<unsigned char>(ch), 0x80) << "only ASCII";
+  }
+}
+
+TEST(ScriptFrontEnd, ATabInAnAnswerShowsAsBlanksToTheNextTabStop) {
+  const ProcessResult r = run_demo("Ma\t\trs\n1,\t\t2\nN\n");
+  EXPECT_EQ(r.exit_status, 0);
+  const auto screens = screens_of(r.out);
+  ASSERT_EQ(screens.size(), 1u);
+  // From column 9 to 17 and 25; from column 16 to 17 and 25.
+  EXPECT_EQ(screens[0].at(19), "NAME? Ma" + std::string(16, ' ') + "rs");
+  EXPECT_EQ(screens[0].at(20), "TWO NUMBERS? 1," + std::string(9, ' ') + "2");
+  EXPECT_EQ(screens[0].at(21), "NAME=[Ma\u25cb\u25cbrs]") << "the answer holds the tabs";
+  EXPECT_EQ(screens[0].at(22), "SUM=3");
 }
 
 }  // namespace

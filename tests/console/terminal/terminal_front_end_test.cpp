@@ -141,6 +141,54 @@ TEST(TerminalFrontEnd, TypingAndEditingKeys) {
   }
 }
 
+TEST(TerminalFrontEnd, ShellEditingKeysHistoryAndTab) {
+  SKIP_WITHOUT_TMUX();
+  Demo t;
+  auto row_is = [&t](int row, const std::string& text) {
+    const bool seen = t.wait_for([&](const std::string& s) { return row_of(s, row) == text; });
+    if (!seen) ADD_FAILURE() << "row " << row << " never \"" << text << "\":\n" << t.last_screen();
+    return seen;
+  };
+  ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+  t.type("abc def");
+  t.send_keys({"C-w"});  // abc |
+  ASSERT_TRUE(row_is(20, "NAME? abc"));
+  t.send_keys({"C-b", "C-b", "C-k"});  // ab|
+  ASSERT_TRUE(row_is(20, "NAME? ab"));
+  t.send_keys({"C-a", "C-f", "C-f", "C-f"});  // ab| (one Ctrl-F too many)
+  t.send_keys({"Tab"});
+  t.type("z");
+  // Typed from column 7: "ab" in columns 7 and 8, the tab to column 17.
+  ASSERT_TRUE(row_is(20, "NAME? ab" + std::string(8, ' ') + "z"));
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text("TWO NUMBERS?")) << t.last_screen();
+  EXPECT_EQ(row_of(t.last_screen(), 20), "NAME? ab" + std::string(8, ' ') + "z")
+      << "the answer shows as it was typed";
+
+  // Up brings the last answer back, Down the line being typed.
+  t.type("9");
+  t.send_keys({"Up"});
+  ASSERT_TRUE(row_is(21, "TWO NUMBERS? ab z"));  // from column 14: one blank to 17
+  t.send_keys({"Up", "Down"});                   // there is no older answer
+  ASSERT_TRUE(row_is(21, "TWO NUMBERS? 9"));
+  t.type(",3");
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text("CLEAR (Y/N)?")) << t.last_screen();
+  // The answer holds the tab byte itself, printed as its glyph.
+  EXPECT_EQ(row_of(t.last_screen(), 22), "NAME=[ab\u25cbz]");
+  EXPECT_EQ(row_of(t.last_screen(), 23), "SUM=12");
+
+  t.send_keys({"Up"});
+  ASSERT_TRUE(row_is(24, "CLEAR (Y/N)? 9,3"));
+  t.send_keys({"Up"});
+  ASSERT_TRUE(row_is(24, "CLEAR (Y/N)? ab z"));
+  t.send_keys({"Down", "Down"});
+  ASSERT_TRUE(row_is(24, "CLEAR (Y/N)?"));
+  t.type("N");
+  t.send_keys({"Enter"});
+  expect_end(t, 0);
+}
+
 TEST(TerminalFrontEnd, RedoFromStartAndClearing) {
   SKIP_WITHOUT_TMUX();
   Demo t;
@@ -170,18 +218,23 @@ TEST(TerminalFrontEnd, AResizeRedraws) {
   t.type("Mar");
   ASSERT_TRUE(t.wait_for_text("NAME? Mar")) << t.last_screen();
   t.resize(60, 20);
-  ASSERT_TRUE(t.wait_for_text("Terminal too small: 80x25 needed, 60x20 found")) << t.last_screen();
+  ASSERT_TRUE(t.wait_for_text("Terminal too small: 80x24 needed, 60x20 found")) << t.last_screen();
   EXPECT_EQ(t.last_screen().find("CONSOLE DEMO"), std::string::npos);
   // Keys typed while the screen cannot be seen are dropped, Enter included.
   t.type("xyz");
   t.send_keys({"Enter"});
   t.resize(65, 20);
-  ASSERT_TRUE(t.wait_for_text("Terminal too small: 80x25 needed, 65x20 found")) << t.last_screen();
+  ASSERT_TRUE(t.wait_for_text("Terminal too small: 80x24 needed, 65x20 found")) << t.last_screen();
   t.resize(100, 30);
   ASSERT_TRUE(t.wait_for_text("CONSOLE DEMO, MODE 9")) << t.last_screen();
   ASSERT_TRUE(t.wait_for([](const std::string& s) {
     return row_of(s, 20) == "NAME? Mar" && row_of(s, 8) == repeat("⠉", 80) &&
            s.find("too small") == std::string::npos;
+  })) << t.last_screen();
+  // One row fewer than the screen still shows all of it that is in use.
+  t.resize(80, 24);
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 1) == "CONSOLE DEMO, MODE 9" && row_of(s, 20) == "NAME? Mar";
   })) << t.last_screen();
   // The line typed before the resize is still being edited.
   t.type("s");
@@ -194,14 +247,14 @@ TEST(TerminalFrontEnd, AResizeRedraws) {
   expect_end(t, 130);
 }
 
-TEST(TerminalFrontEnd, ATerminalSmallerThan80x25IsAnError) {
+TEST(TerminalFrontEnd, ATerminalSmallerThan80x24IsAnError) {
   SKIP_WITHOUT_TMUX();
   const struct {
     int width, height;
     const char* message;
   } kCases[] = {
-      {79, 25, "console-demo: Terminal too small: 80x25 needed, 79x25 found"},
-      {80, 24, "console-demo: Terminal too small: 80x25 needed, 80x24 found"},
+      {79, 25, "console-demo: Terminal too small: 80x24 needed, 79x25 found"},
+      {80, 23, "console-demo: Terminal too small: 80x24 needed, 80x23 found"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.message);
@@ -212,6 +265,53 @@ TEST(TerminalFrontEnd, ATerminalSmallerThan80x25IsAnError) {
     expect_end(t, 255);
     EXPECT_NE(t.last_screen().find(c.message), std::string::npos) << t.last_screen();
   }
+}
+
+TEST(TerminalFrontEnd, On24RowsTheWindowFollowsTheCursorToRow25) {
+  SKIP_WITHOUT_TMUX();
+  TmuxSession::Options options;
+  options.height = 24;
+  Demo t(options);
+  ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+  EXPECT_EQ(row_of(t.last_screen(), 1), "CONSOLE DEMO, MODE 9") << "rows 1 to 24";
+  EXPECT_EQ(row_of(t.last_screen(), 20), "NAME?");
+  // Each refused answer takes two rows: the third question is on row 24,
+  // still in the window; after the third refusal the screen scrolls and
+  // the question is on row 25, shown on the terminal's last row.
+  for (int question_row : {20, 22, 24}) {
+    ASSERT_TRUE(t.wait_for([&](const std::string& s) {
+      return row_of(s, question_row) == "NAME?";
+    })) << t.last_screen();
+    t.type("a,b");
+    t.send_keys({"Enter"});
+  }
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 23) == "Redo from start" && row_of(s, 24) == "NAME?";
+  })) << t.last_screen();
+  const std::string pad(40, ' ');
+  // The screen scrolled once and shows rows 2 to 25: the box's top, once on
+  // row 3, is at the top of the terminal.
+  EXPECT_EQ(row_of(t.last_screen(), 1), pad + "⡏" + repeat("⠉", 18) + "⢹");
+  EXPECT_EQ(row_of(t.last_screen(), 18), "NAME? a,b");
+  t.type("Mars");
+  ASSERT_TRUE(t.wait_for_text("NAME? Mars")) << t.last_screen();
+  EXPECT_EQ(row_of(t.last_screen(), 24), "NAME? Mars");
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for([](const std::string& s) { return row_of(s, 24) == "TWO NUMBERS?"; }))
+      << t.last_screen();
+  t.type("1,2");
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 22) == "NAME=[Mars]" && row_of(s, 24) == "CLEAR (Y/N)?";
+  })) << t.last_screen();
+  // A cleared screen is shown from its top again.
+  t.type("Y");
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 1) == "CLEARED" && row_of(s, 2) == "END?";
+  })) << t.last_screen();
+  t.send_keys({"Enter"});
+  expect_end(t, 0);
 }
 
 TEST(TerminalFrontEnd, CtrlCEndsWithStatus130) {

@@ -165,7 +165,10 @@ TEST(TerminalScreen, UnusableTerminalTypesAreAnErrorNamingThem) {
       TerminalScreen screen(type, out, in, GlyphSet::unicode, 0);
       ADD_FAILURE() << "no error";
     } catch (const ProgramError& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("Cannot use the terminal (TERM=") + type + ")");
+      EXPECT_EQ(std::string(e.what()),
+                std::string("Cannot use the terminal (TERM=") + type +
+                    "): run it in a terminal emulator (xterm, GNOME Terminal...), or give it its "
+                    "answers through a pipe");
     }
   }
   // A usable type still opens after them.
