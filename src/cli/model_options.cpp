@@ -51,9 +51,11 @@ double DeltaTSetting::at(Micros m) const { return automatic ? automatic_delta_t(
 
 void add_model_options(CLI::App& app, ModelOptions& o) {
   const std::string group = "Model";
-  app.add_option("--model", o.model, "classic: the series of the interactive program; precise")
-      ->type_name("classic|precise")
-      ->default_str("classic")
+  app.add_option("--model", o.model,
+                 "precise: VSOP87 positions, the IAU 2015 rotation of Mars and ERFA, for the "
+                 "years 1900 to 2100; classic: the series of the interactive program, any year")
+      ->type_name("precise|classic")
+      ->default_str("precise")
       ->group(group);
   app.add_option("--delta-t", o.delta_t,
                  "TT minus UT in seconds, or auto: from 1960 on 32.184 s plus the leap seconds "

@@ -11,7 +11,7 @@
 namespace mars::cli {
 
 struct ModelOptions {
-  std::string model = "classic";
+  std::string model = "precise";
   std::string delta_t = "auto";
   std::string site;
 };

@@ -14,6 +14,7 @@
 #include "cli/progress.hpp"
 #include "cli/time_options.hpp"
 #include "model/classic_model.hpp"
+#include "model/precise_row_model.hpp"
 #include "presentation/feature_names.hpp"
 #include "table/columns.hpp"
 #include "table/row_writer.hpp"
@@ -37,16 +38,19 @@ std::string column_list() {
   return list;
 }
 
-// The row model the options choose. The precise model is wired here when it
-// joins the build.
+// The row model the options choose.
 std::unique_ptr<RowModel> make_model(cli::ModelKind kind, const RowNeeds& needs) {
-  switch (kind) {
-    case cli::ModelKind::classic:
-      return make_classic_model(needs);
-    case cli::ModelKind::precise:
-      break;
+  if (kind == cli::ModelKind::classic) return make_classic_model(needs);
+  return make_precise_model(needs);
+}
+
+// A row, with an instant the model does not cover reported as a usage error.
+MarsRow model_row(const RowModel& model, Micros instant, double delta_t) {
+  try {
+    return model.row(instant, delta_t);
+  } catch (const InstantOutOfRange& e) {
+    throw cli::UsageError("--model", "precise", e.what());
   }
-  throw cli::UsageError("--model", "precise", "the precise model is not in this build yet");
 }
 
 std::string title_line(const cli::ModelChoice& choice, const cli::Zone& zone) {
@@ -114,7 +118,7 @@ int run(int argc, const char* const* argv) {
   if (const std::optional<int> status = cli::parse_command_line(app, argc, argv)) return *status;
 
   // Everything is checked before the output is touched.
-  const cli::ModelChoice choice = cli::resolve_model_options(model_options, false);
+  const cli::ModelChoice choice = cli::resolve_model_options(model_options, true);
   const cli::Zone zone = cli::resolve_zone(time_options);
   const Format format = parse_format(options.format);
   const bool with_site = choice.site.has_value();
@@ -143,7 +147,7 @@ int run(int argc, const char* const* argv) {
   std::uint64_t done = 0;
   Micros instant = 0;
   while (instants->next(instant)) {
-    const MarsRow row = model->row(instant, choice.delta_t.at(instant));
+    const MarsRow row = model_row(*model, instant, choice.delta_t.at(instant));
     feature = feature_at_meridian(row.cm, std::move(feature));
     progress.rows_done(++done);
     if (filter && !(row.altitude >= above)) continue;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "e2e/whole_run.hpp"
+#include "precise/truth_table.hpp"
 #include "presentation/number_format.hpp"
 #include "support/csv_reader.hpp"
 #include "support/json_reader.hpp"
@@ -149,7 +150,8 @@ TEST(TableErrors, OneLineNamingTheOptionAndStatus2) {
       {{"--columns", "utc,cm,size"}, "--columns 'utc,cm,size'"},
       {{"--columns", "altitude"}, "--columns 'altitude'"},
       {{"--format", "xml"}, "--format 'xml'"},
-      {{"--model", "precise"}, "--model 'precise'"},
+      {{"--model", "precise", "--at", "1899-12-31T23:00"}, "--model 'precise'"},
+      {{"--at", "2101-01-01"}, "--model 'precise'"},  // the default model covers 1900-2100
       {{"--model", "newcomb"}, "--model 'newcomb'"},
       {{"--delta-t", "fast"}, "--delta-t 'fast'"},
       {{"--site", "91,0"}, "--site '91,0'"},
@@ -237,7 +239,7 @@ TEST(TableFormats, CsvAndJsonCarryTheSameDoubles) {
   ASSERT_EQ(text.exit_status, 0) << text.err;
   const std::vector<std::string> rows = text_lines(text.out);
   ASSERT_EQ(rows.size(), 27u);
-  EXPECT_NE(rows[0].find("model classic"), std::string::npos) << rows[0];
+  EXPECT_NE(rows[0].find("model precise"), std::string::npos) << rows[0];  // the default
   EXPECT_NE(rows[0].find("UT"), std::string::npos);
   EXPECT_NE(rows[0].find("delta T"), std::string::npos);
   EXPECT_EQ(words(rows[1]), header);
@@ -296,6 +298,32 @@ TEST(TableOutput, AReaderThatGoesAwayEndsTheRunQuietly) {
       "");
   EXPECT_EQ(r.out, "141\n");
   EXPECT_EQ(r.err, "");
+}
+
+// The precise model through the whole program: every reference instant given
+// with its UT and its TT - UT, read back from CSV, within the bounds the model
+// is held to (the model's own test checks the same library directly; this
+// one checks the instants and the delta T that the table hands it).
+TEST(TablePrecise, ReferenceInstantsThroughTheProgram) {
+  const std::vector<TruthRow> truth = read_truth_table(truth_table_path());
+  ASSERT_EQ(truth.size(), 64u);
+  for (const TruthRow& t : truth) {
+    SCOPED_TRACE(t.ut);
+    const test::ProcessResult r =
+        table({"--model", "precise", "--at", t.ut, "--delta-t", t.delta_t_text, "--format", "csv",
+               "--columns", "cm,de,pa,phase,diameter,distance"});
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    const std::vector<test::CsvRecord> records = test::read_csv(r.out);
+    ASSERT_EQ(records.size(), 2u);
+    const auto value = [&](std::size_t k) { return std::stod(records[1][k]); };
+    const double cm_error = std::remainder(value(0) - t.values.at("CM"), 360.0);
+    EXPECT_LT(std::abs(cm_error), 0.001);
+    EXPECT_NEAR(value(1), t.values.at("DE_c"), 0.0005);
+    EXPECT_LT(std::abs(std::remainder(value(2) - t.values.at("PA"), 360.0)), 0.001);
+    EXPECT_NEAR(value(3), t.values.at("k"), 5e-6);
+    EXPECT_NEAR(value(4), t.values.at("diam"), 0.001);
+    EXPECT_NEAR(value(5), t.values.at("delta"), 1e-5);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// The precise model behind the rows of a table: VSOP87 positions through
+// Chebyshev fits, the IAU 2015 rotation of Mars, ERFA for the apparent place
+// (see precise/precise_ephemeris.hpp).
+
+#include <memory>
+#include <stdexcept>
+
+#include "model/mars_row.hpp"
+
+namespace mars {
+
+// An instant the precise model does not cover (before 1900 or from 2101 on,
+// or a TT - UT beyond a day). what() names the instant and the years covered.
+class InstantOutOfRange : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The precise model. row() throws InstantOutOfRange outside its years. With
+// an observer, altitude and azimuth come from the apparent place of date and
+// the Earth's rotation of ERFA (UT taken as UT1), topocentric, no refraction.
+std::unique_ptr<RowModel> make_precise_model(const RowNeeds& needs);
+
+}  // namespace mars
