@@ -169,8 +169,11 @@ TEST(TextToNumber, NearestDoubleForEveryLengthAndPower) {
         std::string text;
         for (int i = 0; i < digits; ++i) text.push_back(static_cast<char>('0' + random() % 10));
         if (text[0] == '0') text[0] = '7';
-        text += "E" + std::to_string(power);
-        if (n % 2 == 1) text = "-" + text.insert(static_cast<std::size_t>(digits) / 2, ".");
+        text.append("E").append(std::to_string(power));
+        if (n % 2 == 1) {
+          text.insert(static_cast<std::size_t>(digits) / 2, 1, '.');
+          text.insert(0, 1, '-');
+        }
         SCOPED_TRACE(text);
         EXPECT_EQ(shown(text_to_number(text)), shown(std::strtod(text.c_str(), nullptr)));
       }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <numbers>
 
@@ -35,7 +36,8 @@ TEST(QuadrantArctangent, AgreesWithTheDirectionInEveryQuadrant) {
       {5, 1e-300}, {5, -1e-300}, {-5, 1e-300}, {-5, -1e-300},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(::testing::Message() << c.numerator << " / " << c.denominator);
+    SCOPED_TRACE(::testing::Message()
+                 << std::setprecision(17) << c.numerator << " / " << c.denominator);
     const double exact = std::atan2(c.numerator, c.denominator);
     const double radians = quadrant_arctangent(c.numerator, c.denominator, 1.0, k.pi);
     EXPECT_NEAR(turn_difference(radians, exact, 2 * kTruePi), 0, 4e-9);

@@ -33,6 +33,10 @@ EphemerisResult ephemeris_at(double day_number) {
                                     k);
 }
 
+// Where the values come from: the worked examples that define the series and
+// the rotation elements of this program (J2000.0, 27 November 1990 and day
+// 10000), quoted to six decimals; they were not made with this code.
+//
 // The worked values, in degrees (computed with the program's own factor),
 // arc seconds, a fraction and magnitudes, each to half a unit of its sixth
 // decimal. NaN where no value is quoted.
@@ -90,6 +94,9 @@ TEST(PhysicalEphemeris, PoleAtJ2000IsTheListedPole) {
 // printed digit above; kept as a guard on the last bits (1e-9 degrees; a
 // single-precision constant taken as a double moves the central meridian by
 // about 1e-8 to 1e-4 degrees).
+// The full doubles were taken from this code once its worked values held and
+// an independent implementation written from the same formulas agreed with it
+// bit for bit over 1.25 million instants.
 TEST(PhysicalEphemeris, FullDoublesOfTheWorkedDates) {
   const struct {
     const char* name;

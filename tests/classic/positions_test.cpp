@@ -36,7 +36,8 @@ struct PrintedPositions {
   double geo_longitude, geo_latitude, earth_mars_distance, obliquity, right_ascension, declination;
 };
 
-// The worked values, each to half a unit of its last printed digit.
+// The worked values of the series' own examples (not made with this code),
+// each to half a unit of its last printed digit.
 TEST(Positions, WorkedValuesToThePrintedDigits) {
   const PrintedPositions kCases[] = {
       {"J2000.0", 0, 280.379725, 0.983266, 359.442672, -1.422286, 1.391252, 327.974715, -1.069735,
@@ -97,6 +98,8 @@ TEST(Positions, ExactEpochValues) {
 // order of a sum. One single-precision constant taken as a plain double
 // moves these by 1e-8 or more (0.779072 as a double shifts the Sun by
 // 1.3e-8 revolutions, 8e-8 radians).
+// Full doubles taken from this code after an independent implementation of
+// the same series agreed with it bit for bit.
 TEST(Positions, FullDoublesOfTheWorkedDates) {
   const struct {
     const char* name;

@@ -48,7 +48,9 @@ std::string difference(const std::vector<std::pair<int, int>>& got,
   std::string out;
   int shown = 0;
   const auto name = [](std::pair<int, int> p) {
-    return "(" + std::to_string(p.first) + "," + std::to_string(p.second) + ")";
+    std::string text = "(";
+    text.append(std::to_string(p.first)).append(",").append(std::to_string(p.second)).append(")");
+    return text;
   };
   for (const auto& p : got) {
     if (std::find(want.begin(), want.end(), p) == want.end() && shown++ < 8)
@@ -419,9 +421,9 @@ TEST(TextGrid, SetCursorPlacesTheNextCharacter) {
   EXPECT_EQ(s.cursor_column(), 2);
 
   const std::pair<int, int> kRefused[] = {{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-1, -1}};
-  for (const auto& [row, column] : kRefused) {
-    SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
-    expect_illegal([&] { s.set_cursor(row, column); });
+  for (const std::pair<int, int>& position : kRefused) {
+    SCOPED_TRACE(std::to_string(position.first) + "," + std::to_string(position.second));
+    expect_illegal([&] { s.set_cursor(position.first, position.second); });
   }
   EXPECT_EQ(s.cursor_row(), 1) << "a refused position leaves the cursor";
   EXPECT_EQ(s.cursor_column(), 2);

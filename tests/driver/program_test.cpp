@@ -92,9 +92,14 @@ TEST_F(ProgramTest, IntroductionScreen) {
       "",
   };
   for (int row = 1; row <= 4; ++row) EXPECT_EQ(console.row_text(row), expected[row - 1]) << row;
-  EXPECT_EQ(console.row_text(5).substr(0, 5), "    F");
-  EXPECT_EQ(console.row_text(6).substr(0, 2), " P");
-  EXPECT_EQ(console.row_text(7).substr(0, 2), " O");
+  // Rows 5 to 7 are the longest: each must fit its row whole, or the rows
+  // after it would shift and wrap.
+  EXPECT_EQ(console.row_text(5),
+            "    FOR ANY DATE AND TIME, WITH THE DISC DRAWN ON A 640 BY 350 PIXEL SCREEN");
+  EXPECT_EQ(console.row_text(6),
+            " POSITIONS OF EARTH AND MARS: LOW-PRECISION TRIGONOMETRIC SERIES OF THE ORBITS");
+  EXPECT_EQ(console.row_text(7),
+            " ORIENTATION OF MARS: THE IAU ROTATION ELEMENTS OF ITS POLE AND PRIME MERIDIAN");
   EXPECT_EQ(console.row_text(8), "");
   EXPECT_EQ(console.row_text(9),
             " THE PROGRAM ASKS FOR A DATE AND UT TIME, THEN PRESENTS OBSERVATIONAL DATA");
@@ -106,7 +111,7 @@ TEST_F(ProgramTest, IntroductionScreen) {
   EXPECT_EQ(console.row_text(18), " MAGNITUDE        = BRIGHTNESS IN STELLAR MAGNITUDES");
   EXPECT_EQ(console.row_text(19), "");
   EXPECT_EQ(console.row_text(20), std::string(kContinuePrompt) + "N");
-  for (int row = 1; row <= 20; ++row) EXPECT_LE(console.row_text(row).size(), 80u) << row;
+  for (int row = 21; row <= 25; ++row) EXPECT_EQ(console.row_text(row), "") << "row " << row;
   EXPECT_EQ(console.modes_set(), std::vector<int>{kModeEga});
   // Ended before the settings: no file was looked for or written.
   EXPECT_FALSE(fs::exists(dir_ / "Mars.Cfg"));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <set>
 #include <vector>
@@ -60,7 +61,8 @@ TEST(DiscGrid, CurvesTracedForTheIntervals) {
   };
   const DiscGeometry g = make_disc_geometry(results_with(0, 0.39), 0.73);
   for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "steps " << c.latitude_step << "/" << c.longitude_step);
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << "steps " << c.latitude_step << "/"
+                                    << c.longitude_step);
     const DiscFamily circles = latitude_circle_segments(g, c.latitude_step);
     EXPECT_EQ(circles.curves, c.circles);
     const DiscFamily meridians = meridian_segments(g, c.longitude_step);
@@ -75,7 +77,7 @@ TEST(DiscGrid, IntervalsThatCannotAdvanceDrawNothingOfThatFamily) {
   const double kSteps[] = {
       0, -0.0, -15, kNaN, 1e-300, 1e-15, -std::numeric_limits<double>::infinity()};
   for (double step : kSteps) {
-    SCOPED_TRACE(testing::Message() << "step " << step);
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << "step " << step);
     EXPECT_FALSE(grid_interval_draws(120, step));
     const DiscFamily circles = latitude_circle_segments(g, step);
     EXPECT_TRUE(circles.curves.empty());
@@ -106,7 +108,7 @@ TEST(DiscGrid, CirclesOnTheFarSideAreSkipped) {
       {-30, {-60, -45, -30, -15, 0, 15, 30, 45, 60}},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "declination " << c.declination);
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << "declination " << c.declination);
     const DiscGeometry g = make_disc_geometry(results_with(c.declination, 0.5), 0.73);
     EXPECT_EQ(latitude_circle_segments(g, 15).curves, c.circles);
   }
@@ -128,7 +130,7 @@ TEST(DiscGrid, WithoutTiltTheEquatorIsHorizontalThroughTheCentre) {
   }
   // Every circle starts at its limb point at -90 degrees and is sampled to 89.
   for (std::size_t i = 0; i < circles.curves.size(); ++i) {
-    SCOPED_TRACE(testing::Message() << "circle " << circles.curves[i]);
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << "circle " << circles.curves[i]);
     EXPECT_EQ(curve_segments(circles, static_cast<int>(i)).size(), 88u);
   }
 }
@@ -163,7 +165,7 @@ TEST(DiscGrid, LimbLongitudeOfALatitudeCircle) {
 TEST(DiscGrid, MeridiansStartAtThePoleFacingEarth) {
   const double kDeclinations[] = {0, 8.9, 25.2, -8.9, -25.2};
   for (double declination : kDeclinations) {
-    SCOPED_TRACE(testing::Message() << "declination " << declination);
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << "declination " << declination);
     const DiscGeometry g = make_disc_geometry(results_with(declination, 0.5), 0.73);
     const double cos_d = std::cos(declination * kDegree);
     // North pole below the centre, south pole above it.
@@ -205,7 +207,7 @@ TEST(DiscGrid, CentralMeridianIsTheVerticalThroughTheCentre) {
 TEST(DiscGrid, EveryDrawnGridPointLiesOnTheVisibleDisc) {
   const double kDeclinations[] = {-25.2, -8.9, 0, 3, 23.2};
   for (double declination : kDeclinations) {
-    SCOPED_TRACE(testing::Message() << "declination " << declination);
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << "declination " << declination);
     const DiscGeometry g = make_disc_geometry(results_with(declination, 0.6), 0.5);
     for (const DiscFamily& family : {latitude_circle_segments(g, 10), meridian_segments(g, 10)}) {
       ASSERT_FALSE(family.segments.empty());
@@ -267,7 +269,7 @@ TEST(DiscGrid, DegenerateGeometryStillEnds) {
     double distance;
   } kCases[] = {{0, 0}, {kNaN, 0.5}, {std::numeric_limits<double>::infinity(), 0.5}, {90, 0.5}};
   for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << c.declination << " " << c.distance);
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.declination << " " << c.distance);
     const DiscGeometry g = make_disc_geometry(results_with(c.declination, c.distance), 0.73);
     const DiscFamily meridians = meridian_segments(g, 30);
     for (std::size_t i = 0; i < meridians.curves.size(); ++i) {
@@ -291,7 +293,7 @@ TEST(ReferenceBars, FrameTheDiscAtTwentyFourArcSeconds) {
   MemoryConsole console;
   print_reference_bars(console);
   for (int row = 8; row <= 12; ++row) {
-    SCOPED_TRACE(testing::Message() << "row " << row);
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << "row " << row);
     EXPECT_EQ(console.row_text(row), std::string(37, ' ') + "|" + std::string(30, ' ') + "|");
   }
   EXPECT_EQ(console.row_text(7), "");
@@ -342,7 +344,8 @@ TEST(DrawDisc, RefusedIntervalsLeaveTheOtherFamilyAndTheOutline) {
       {0, 0, false, false},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << c.latitude_step << "/" << c.longitude_step);
+    SCOPED_TRACE(testing::Message()
+                 << std::setprecision(17) << c.latitude_step << "/" << c.longitude_step);
     MemoryConsole console;
     draw_disc(console, results, grid_settings(c.latitude_step, c.longitude_step, 0.73), false);
     std::size_t expected = 181;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <limits>
 #include <string>
 
@@ -29,7 +30,8 @@ TEST(FeatureLabel, BandsAndTheirBoundaries) {
       {319.999, kHellas}, {320, kMeridiani},    {359.999, kMeridiani}, {360, kMeridiani},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "central meridian " << c.central_meridian);
+    SCOPED_TRACE(testing::Message()
+                 << std::setprecision(17) << "central meridian " << c.central_meridian);
     EXPECT_EQ(feature_at_meridian(c.central_meridian, "previous"), c.name);
   }
 }
@@ -37,7 +39,7 @@ TEST(FeatureLabel, BandsAndTheirBoundaries) {
 TEST(FeatureLabel, OutsideEveryBandThePreviousNameStays) {
   const double kOutside[] = {-0.001, 360.001, -200, 1e9, std::numeric_limits<double>::quiet_NaN()};
   for (double cm : kOutside) {
-    SCOPED_TRACE(testing::Message() << "central meridian " << cm);
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << "central meridian " << cm);
     EXPECT_EQ(feature_at_meridian(cm, kHellas), kHellas);
     EXPECT_EQ(feature_at_meridian(cm, ""), "");
   }

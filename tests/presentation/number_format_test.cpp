@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
 namespace mars {
 namespace {
+
+// The input of a failing row with all the digits it has, so that
+// 9.999999999999999 is not reported as 10.
+std::string exact(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", x);
+  return text;
+}
 
 struct Case {
   double x;
@@ -22,7 +31,7 @@ TEST(PlainNumber, SignPositionDigitsAndTrailingBlank) {
       {0.05, " .05 "},  {-0.25, "-.25 "}, {100, " 100 "},  // trailing zeros of a whole number stay
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(format_plain_number(c.x), c.text) << c.x;
+    EXPECT_EQ(format_plain_number(c.x), c.text) << exact(c.x);
   }
 }
 
@@ -42,7 +51,7 @@ TEST(PlainNumber, FifteenSignificantDigitsHalfUpOnTheWrittenSixteen) {
       {0.1, " .1 "},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(format_plain_number(c.x), c.text) << c.x;
+    EXPECT_EQ(format_plain_number(c.x), c.text) << exact(c.x);
   }
 }
 
@@ -60,7 +69,7 @@ TEST(PlainNumber, DExponentBeyondFifteenDigits) {
       {std::numeric_limits<double>::max(), " 1.79769313486232D+308 "},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(format_plain_number(c.x), c.text) << c.x;
+    EXPECT_EQ(format_plain_number(c.x), c.text) << exact(c.x);
   }
 }
 
@@ -87,7 +96,7 @@ TEST(NumericField, ExamplesOfTheReportFields) {
       {0.1, 3, 3, "  0.100"},
   };
   for (const FieldCase& c : kCases) {
-    EXPECT_EQ(format_numeric_field(c.x, c.p, c.q), c.text) << c.x;
+    EXPECT_EQ(format_numeric_field(c.x, c.p, c.q), c.text) << exact(c.x);
   }
 }
 
@@ -100,7 +109,7 @@ TEST(NumericField, CarriesAndSignsAtZero) {
       {-99.5, 3, 0, "%-100."},
   };
   for (const FieldCase& c : kCases) {
-    EXPECT_EQ(format_numeric_field(c.x, c.p, c.q), c.text) << c.x;
+    EXPECT_EQ(format_numeric_field(c.x, c.p, c.q), c.text) << exact(c.x);
   }
 }
 
@@ -113,7 +122,7 @@ TEST(NumericField, PercentWhenTheDigitsDoNotFit) {
       {1e20, 3, 1, "%100000000000000000000.0"},
   };
   for (const FieldCase& c : kCases) {
-    EXPECT_EQ(format_numeric_field(c.x, c.p, c.q), c.text) << c.x;
+    EXPECT_EQ(format_numeric_field(c.x, c.p, c.q), c.text) << exact(c.x);
   }
 }
 

@@ -23,6 +23,9 @@ ObservationTime at(double year, double month, double day, double hour = 0, doubl
 // Julian dates at 0 h and noon are exact in doubles, so those rows compare
 // with no tolerance. The fraction one second before noon is known as
 // 0.99998842... (digits cut, not rounded): it must lie in [0.99998842, 0.99998843).
+// Julian days of the standard calendar reckoning (J. Meeus, Astronomical
+// Algorithms, 2nd ed., chapter 7: J2000.0 = JD 2451545.0, 1582-10-15 =
+// JD 2299160.5), with the switch of calendars this program makes in 1582.
 TEST(JulianDate, ReferenceDates) {
   const struct {
     const char* name;
