@@ -1,0 +1,31 @@
+#include "cli/command_line.hpp"
+
+#include <iostream>
+
+#include "cli/errors.hpp"
+
+namespace mars::cli {
+
+void add_version_flag(CLI::App& app, const std::string& version_line) {
+  app.set_version_flag("--version", version_line, "Print the version and end");
+}
+
+std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const* argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help() << std::flush;
+    return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    std::cout << app.help("", CLI::AppFormatMode::All) << std::flush;
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << '\n' << std::flush;
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    throw UsageError(e.what());
+  }
+  return std::nullopt;
+}
+
+}  // namespace mars::cli

@@ -1,0 +1,240 @@
+#include "cli/time_options.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <utility>
+
+#include "cli/errors.hpp"
+#include "cli/time_text.hpp"
+
+namespace mars::cli {
+namespace {
+
+class ListSource : public InstantSource {
+ public:
+  explicit ListSource(std::vector<Micros> instants) : instants_(std::move(instants)) {}
+  bool next(Micros& m) override {
+    if (index_ == instants_.size()) return false;
+    m = instants_[index_++];
+    return true;
+  }
+  std::optional<std::uint64_t> size() const override { return instants_.size(); }
+
+ private:
+  std::vector<Micros> instants_;
+  std::size_t index_ = 0;
+};
+
+class StepSource : public InstantSource {
+ public:
+  StepSource(Micros first, Micros step, std::uint64_t count)
+      : next_(first), step_(step), left_(count), count_(count) {}
+  bool next(Micros& m) override {
+    if (left_ == 0) return false;
+    m = next_;
+    --left_;
+    if (left_ != 0) next_ += step_;
+    return true;
+  }
+  std::optional<std::uint64_t> size() const override { return count_; }
+
+ private:
+  Micros next_;
+  Micros step_;
+  std::uint64_t left_;
+  std::uint64_t count_;
+};
+
+class FileSource : public InstantSource {
+ public:
+  FileSource(std::string name, std::unique_ptr<std::istream> owned, std::istream* stream, Zone zone,
+             Micros now, std::optional<std::uint64_t> count)
+      : name_(std::move(name)),
+        owned_(std::move(owned)),
+        stream_(stream),
+        zone_(zone),
+        now_(now),
+        count_(count) {}
+  bool next(Micros& m) override {
+    std::string line;
+    while (std::getline(*stream_, line)) {
+      ++line_number_;
+      const std::optional<Micros> instant =
+          read_instant_line(name_, line_number_, line, zone_, now_);
+      if (!instant) continue;
+      if (++taken_ > kMaxInstants) {
+        throw UsageError("--times", name_, "more than 100,000,000 instants");
+      }
+      m = *instant;
+      return true;
+    }
+    if (stream_->bad()) throw UsageError("--times", name_, "cannot be read");
+    return false;
+  }
+  std::optional<std::uint64_t> size() const override { return count_; }
+
+ private:
+  std::string name_;
+  std::unique_ptr<std::istream> owned_;
+  std::istream* stream_;
+  Zone zone_;
+  Micros now_;
+  std::optional<std::uint64_t> count_;
+  std::uint64_t line_number_ = 0;
+  std::uint64_t taken_ = 0;
+};
+
+std::unique_ptr<std::istream> open_times_file(const std::string& name) {
+  auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
+  if (!*file) throw UsageError("--times", name, "cannot be opened");
+  return file;
+}
+
+Micros resolve_step(const TimeOptions& options) {
+  const Parsed<Micros> step = parse_duration_text(options.step);
+  if (!step) throw UsageError("--step", options.step, step.error);
+  if (*step.value <= 0) throw UsageError("--step", options.step, "not above zero");
+  return *step.value;
+}
+
+}  // namespace
+
+void add_time_options(CLI::App& app, TimeOptions& o) {
+  const std::string group = "Instants";
+  CLI::Option* at = app.add_option("--at", o.at,
+                                   "An instant (repeatable): YYYY-MM-DD[THH:MM[:SS[.fff]]] with "
+                                   "an optional Z or +HH:MM, or now. Without an offset: UT, "
+                                   "unless --local or --zone")
+                        ->type_name("TIME")
+                        ->group(group);
+  CLI::Option* from = app.add_option("--from", o.from, "The first instant of a series")
+                          ->type_name("TIME")
+                          ->group(group);
+  CLI::Option* to =
+      app.add_option("--to", o.to, "The last instant (included when a step lands on it)")
+          ->type_name("TIME")
+          ->group(group);
+  CLI::Option* count = app.add_option("--count", o.count, "The number of instants from --from")
+                           ->type_name("N")
+                           ->group(group);
+  CLI::Option* step =
+      app.add_option("--step", o.step, "The interval of a series: 90s, 10m, 1.5h, 7d")
+          ->type_name("DURATION")
+          ->default_str("1h")
+          ->group(group);
+  CLI::Option* times =
+      app.add_option("--times", o.times,
+                     "A file of instants, one TIME a line (- for standard input; blank lines and "
+                     "lines starting with # are skipped)")
+          ->type_name("FILE")
+          ->group(group);
+  CLI::Option* local = app.add_flag("--local", o.local,
+                                    "Read and show times in the system's time zone, with its "
+                                    "daylight-saving rules (TZ is honoured)")
+                           ->group(group);
+  CLI::Option* zone =
+      app.add_option("--zone", o.zone, "Read and show times at a fixed offset from UT")
+          ->type_name("+H[:MM]")
+          ->group(group);
+  at->excludes(from)->excludes(times);
+  from->excludes(times);
+  to->needs(from)->excludes(count);
+  count->needs(from);
+  step->needs(from);
+  local->excludes(zone);
+}
+
+Zone resolve_zone(const TimeOptions& options) {
+  Zone zone;
+  if (options.local) {
+    zone.kind = Zone::Kind::system;
+  } else if (!options.zone.empty()) {
+    const Parsed<int> offset = parse_zone_text(options.zone);
+    if (!offset) throw UsageError("--zone", options.zone, offset.error);
+    zone.kind = Zone::Kind::fixed;
+    zone.offset_minutes = *offset.value;
+  }
+  return zone;
+}
+
+std::optional<Micros> read_instant_line(std::string_view file, std::uint64_t line_number,
+                                        std::string_view line, const Zone& zone, Micros now) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+    line.remove_suffix(1);
+  }
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  if (line.empty() || line.front() == '#') return std::nullopt;
+  const std::string where =
+      "--times '" + std::string(file) + "' line " + std::to_string(line_number);
+  try {
+    return resolve_time("--times", line, zone, now);
+  } catch (const UsageError& e) {
+    // "--times '<line>': reason" becomes "--times 'f' line n: '<line>': reason".
+    std::string message = e.what();
+    message.replace(0, std::string("--times").size(), where + ":");
+    throw UsageError(message);
+  }
+}
+
+std::unique_ptr<InstantSource> resolve_instants(const TimeOptions& o, Micros now,
+                                                std::istream* stdin_stream) {
+  const Zone zone = resolve_zone(o);
+  if (!o.times.empty()) {
+    if (o.times == "-") {
+      return std::make_unique<FileSource>("-", nullptr, stdin_stream ? stdin_stream : &std::cin,
+                                          zone, now, std::nullopt);
+    }
+    // A first reading checks every line and counts the instants.
+    std::unique_ptr<std::istream> check = open_times_file(o.times);
+    std::istream* check_raw = check.get();
+    FileSource counter(o.times, std::move(check), check_raw, zone, now, std::nullopt);
+    std::uint64_t n = 0;
+    Micros m = 0;
+    while (counter.next(m)) ++n;
+    std::unique_ptr<std::istream> stream = open_times_file(o.times);
+    std::istream* raw = stream.get();
+    return std::make_unique<FileSource>(o.times, std::move(stream), raw, zone, now, n);
+  }
+  if (!o.from.empty()) {
+    const Micros first = resolve_time("--from", o.from, zone, now);
+    const Micros step = resolve_step(o);
+    std::uint64_t count = 0;
+    if (!o.to.empty()) {
+      const Micros last = resolve_time("--to", o.to, zone, now);
+      if (last < first) throw UsageError("--to", o.to, "before --from " + o.from);
+      count = static_cast<std::uint64_t>((last - first) / step) + 1;
+      if (count > kMaxInstants) {
+        throw UsageError(
+            "--step", o.step,
+            std::to_string(count) + " rows from --from to --to, more than 100,000,000");
+      }
+    } else {
+      std::uint64_t n = 0;
+      const char* end = o.count.data() + o.count.size();
+      const auto [ptr, ec] = std::from_chars(o.count.data(), end, n);
+      if (o.count.empty() || ec == std::errc::result_out_of_range) {
+        if (ec == std::errc::result_out_of_range) {
+          throw UsageError("--count", o.count, "more than 100,000,000 rows");
+        }
+        throw UsageError("--from", o.from, "needs --to or --count");
+      }
+      if (ec != std::errc() || ptr != end)
+        throw UsageError("--count", o.count, "not a whole number");
+      if (n == 0) throw UsageError("--count", o.count, "not above zero");
+      if (n > kMaxInstants) throw UsageError("--count", o.count, "more than 100,000,000 rows");
+      const Micros span = static_cast<Micros>(n - 1);
+      if (span != 0 && step > (latest_instant() - first) / span) {
+        throw UsageError("--count", o.count, "the last instant falls past the year 9999");
+      }
+      count = n;
+    }
+    return std::make_unique<StepSource>(first, step, count);
+  }
+  std::vector<Micros> instants;
+  for (const std::string& text : o.at) instants.push_back(resolve_time("--at", text, zone, now));
+  if (instants.empty()) instants.push_back(now);
+  return std::make_unique<ListSource>(std::move(instants));
+}
+
+}  // namespace mars::cli

@@ -1,0 +1,82 @@
+#include "cli/zone.hpp"
+
+#include <sys/time.h>
+#include <time.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cli/errors.hpp"
+
+namespace mars::cli {
+namespace {
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+int system_offset_at(Micros m) {
+  const time_t seconds = static_cast<time_t>(floor_div(m, kMicrosPerSecond));
+  struct tm local {};
+  if (localtime_r(&seconds, &local) == nullptr) return 0;
+  const long gmtoff = local.tm_gmtoff;
+  return static_cast<int>(std::lround(static_cast<double>(gmtoff) / 60));
+}
+
+}  // namespace
+
+int zone_offset_at(const Zone& zone, Micros m) {
+  switch (zone.kind) {
+    case Zone::Kind::universal:
+      return 0;
+    case Zone::Kind::fixed:
+      return zone.offset_minutes;
+    case Zone::Kind::system:
+      return system_offset_at(m);
+  }
+  return 0;
+}
+
+std::optional<Micros> instant_of_local(const Zone& zone, const CivilTime& civil) {
+  const Micros wall = micros_from_civil(civil);
+  if (zone.kind != Zone::Kind::system) return wall - zone_offset_at(zone, wall) * kMicrosPerMinute;
+  tzset();
+  // The offsets in force a day either side bound every offset the wall time
+  // can have; each candidate is kept when its offset is the one assumed.
+  std::optional<Micros> first;
+  for (const Micros probe : {wall - kMicrosPerDay, wall, wall + kMicrosPerDay}) {
+    const Micros candidate = wall - system_offset_at(probe) * kMicrosPerMinute;
+    if (system_offset_at(candidate) * kMicrosPerMinute == wall - candidate) {
+      if (!first || candidate < *first) first = candidate;
+    }
+  }
+  return first;
+}
+
+Micros resolve_time(std::string_view option, std::string_view text, const Zone& zone, Micros now) {
+  const Parsed<TimeText> parsed = parse_time_text(text);
+  if (!parsed) throw UsageError(option, text, parsed.error);
+  if (parsed.value->now) return now;
+  Micros m = 0;
+  if (parsed.value->offset_minutes) {
+    m = micros_from_civil(parsed.value->civil) - *parsed.value->offset_minutes * kMicrosPerMinute;
+  } else {
+    const std::optional<Micros> local = instant_of_local(zone, parsed.value->civil);
+    if (!local) throw UsageError(option, text, "no such local time (skipped by a clock change)");
+    m = *local;
+  }
+  if (m < earliest_instant() || m > latest_instant()) {
+    throw UsageError(option, text, "outside the years -9999 to 9999 in UT");
+  }
+  return m;
+}
+
+Micros system_now() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<Micros>(ts.tv_sec) * kMicrosPerSecond + ts.tv_nsec / 1000;
+}
+
+}  // namespace mars::cli

@@ -1,0 +1,71 @@
+#pragma once
+// Instants on the proleptic Gregorian calendar, counted in microseconds of
+// Universal Time from 1970-01-01T00:00:00, and their calendar fields. Years
+// are numbered astronomically (year 0 is 1 BC, -1 is 2 BC), as ISO 8601 does.
+
+#include <cstdint>
+#include <string>
+
+namespace mars {
+
+using Micros = std::int64_t;  // microseconds from 1970-01-01T00:00:00 UT
+
+inline constexpr Micros kMicrosPerSecond = 1'000'000;
+inline constexpr Micros kMicrosPerMinute = 60 * kMicrosPerSecond;
+inline constexpr Micros kMicrosPerHour = 60 * kMicrosPerMinute;
+inline constexpr Micros kMicrosPerDay = 24 * kMicrosPerHour;
+
+// The years an instant may have.
+inline constexpr int kFirstYear = -9999;
+inline constexpr int kLastYear = 9999;
+
+struct CivilTime {
+  int year = 1970;
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
+  int hour = 0;   // 0..23
+  int minute = 0;
+  int second = 0;  // 0..59
+  int microsecond = 0;
+  bool operator==(const CivilTime&) const = default;
+};
+
+struct CalendarDate {
+  std::int64_t year = 0;
+  int month = 1;
+  int day = 1;
+  bool operator==(const CalendarDate&) const = default;
+};
+
+bool is_gregorian_leap_year(std::int64_t year);
+int days_in_gregorian_month(std::int64_t year, int month);
+
+// Days from 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
+std::int64_t days_from_gregorian(std::int64_t year, int month, int day);
+CalendarDate gregorian_from_days(std::int64_t days);
+
+// Days from 1970-01-01 of a date of the Julian calendar (every fourth year
+// a leap year, also before its introduction), and back.
+std::int64_t days_from_julian_calendar(std::int64_t year, int month, int day);
+CalendarDate julian_calendar_from_days(std::int64_t days);
+
+// The instant of calendar fields taken as they stand (no range checks beyond
+// what the arithmetic needs: the fields are expected to be a real date).
+Micros micros_from_civil(const CivilTime& t);
+CivilTime civil_from_micros(Micros m);
+
+// First and last instants of the years kFirstYear..kLastYear.
+Micros earliest_instant();
+Micros latest_instant();
+
+// "YYYY-MM-DDTHH:MM:SS" (a "-" before a negative year, four digits at
+// least), then ".mmm" when the instant has milliseconds, ".uuuuuu" when it
+// has microseconds, then "Z" for an offset of 0 with `z_for_utc`, else the
+// offset as "+HH:MM" or "-HH:MM". `m` is the instant in UT; the fields
+// written are those of m + offset.
+std::string format_iso8601(Micros m, int offset_minutes = 0, bool z_for_utc = true);
+
+// The Julian date of an instant, as one double (whole and fraction summed).
+double julian_date_of(Micros m);
+
+}  // namespace mars
