@@ -82,9 +82,12 @@ void run_pass(ProgramState& state, Console& console, Clock& clock) {
     console.set_colours(7, 0);
   }
   state.settings.et_minus_ut_seconds = text_to_number(state.settings.et_minus_ut_text);
-
-  const AngleConstants k = set_angle_constants();
   state.time = enter_observation_time(console, clock, state.settings.time_zone_hours);
+  show_pass(state, console);
+}
+
+void show_pass(ProgramState& state, Console& console) {
+  const AngleConstants k = set_angle_constants();
   state.time.day_number = compute_day_number(state.time, state.settings.et_minus_ut_seconds);
   const EphemerisResult positions = compute_positions(state.time.day_number, k);
   console.print_line();

@@ -51,6 +51,12 @@ bool show_introduction(Console& console);
 // seven rotation values from the data list's current read position.
 void run_pass(ProgramState& state, Console& console, Clock& clock);
 
+// The part of a pass after the date and time questions, which leave the
+// screen cleared: computes the ephemeris for state.time (its UT calendar
+// fields and Julian date) and ET - UT state.settings.et_minus_ut_seconds,
+// and prints the report, the drawing and the labels. run_pass ends with it.
+void show_pass(ProgramState& state, Console& console);
+
 // Asks "** ANOTHER DATE (Y/N) **" at row 15, column 1. True for exactly "Y"
 // or "y"; every other answer, the empty one included, is false.
 bool ask_another_date(Console& console);

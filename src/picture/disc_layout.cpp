@@ -1,0 +1,165 @@
+#include "picture/disc_layout.hpp"
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace mars {
+
+namespace {
+
+constexpr double kRadians = std::numbers::pi / 180;
+
+// A point on the unit sphere of Mars in the sky frame: toward celestial west,
+// north and the viewer (right-handed).
+struct SkyPoint {
+  double west = 0, north = 0, depth = 0;
+};
+
+SkyPoint operator*(double s, SkyPoint p) { return {s * p.west, s * p.north, s * p.depth}; }
+SkyPoint operator+(SkyPoint a, SkyPoint b) {
+  return {a.west + b.west, a.north + b.north, a.depth + b.depth};
+}
+SkyPoint cross(SkyPoint a, SkyPoint b) {
+  return {a.north * b.depth - a.depth * b.north, a.depth * b.west - a.west * b.depth,
+          a.west * b.north - a.north * b.west};
+}
+
+// The body axes of Mars on the sky: the north pole, the direction of the
+// central meridian on the equator, and planetary east (toward which the
+// surface turns).
+struct BodyAxes {
+  SkyPoint pole, meridian, east;
+};
+
+BodyAxes body_axes(const ViewQuantities& q) {
+  const double p = q.position_angle * kRadians, d = q.earth_declination * kRadians;
+  BodyAxes a;
+  // The pole projects at position angle P (north through east, east being
+  // minus west) and leans toward the viewer by DE.
+  a.pole = {-std::sin(p) * std::cos(d), std::cos(p) * std::cos(d), std::sin(d)};
+  a.meridian = {std::sin(p) * std::sin(d), -std::cos(p) * std::sin(d), std::cos(d)};
+  a.east = cross(a.pole, a.meridian);
+  return a;
+}
+
+// The point at latitude `lat` and west longitude `lon`, degrees.
+SkyPoint surface_point(const BodyAxes& a, double cm, double lat, double lon) {
+  const double phi = lat * kRadians, west_of_cm = (lon - cm) * kRadians;
+  return std::cos(phi) * (std::cos(west_of_cm) * a.meridian + (-std::sin(west_of_cm)) * a.east) +
+         std::sin(phi) * a.pole;
+}
+
+// The sky, as the image shows it: the images of celestial east and north.
+struct SkyFrame {
+  ImagePoint east, north;
+  ImagePoint operator()(double e, double n) const {
+    return {e * east.x + n * north.x, e * east.y + n * north.y};
+  }
+  ImagePoint operator()(const SkyPoint& p) const { return (*this)(-p.west, p.north); }
+};
+
+// The visible arcs of the curve `at(t)`, t from `from` to `to` in steps of
+// one degree; each crossing of the limb found by bisection so the arc ends
+// on it.
+void visible_arcs(const std::function<SkyPoint(double)>& at, double from, double to,
+                  const SkyFrame& frame, GridLineKind kind, double degrees,
+                  std::vector<GridArc>& out) {
+  const auto crossing = [&](double hidden, double shown) {
+    for (int i = 0; i < 40; ++i) {
+      const double mid = (hidden + shown) / 2;
+      (at(mid).depth >= 0 ? shown : hidden) = mid;
+    }
+    return shown;
+  };
+  const int steps = static_cast<int>(std::ceil(to - from));
+  GridArc arc{kind, degrees, {}};
+  double previous_t = from;
+  bool previous_shown = false;
+  for (int i = 0; i <= steps; ++i) {
+    const double t = i == steps ? to : from + i;
+    const SkyPoint p = at(t);
+    const bool shown = p.depth >= 0;
+    if (shown && !previous_shown && i > 0) {
+      arc.points.push_back(frame(at(crossing(previous_t, t))));
+    }
+    if (shown) arc.points.push_back(frame(p));
+    if (!shown && previous_shown) {
+      arc.points.push_back(frame(at(crossing(t, previous_t))));
+      out.push_back(std::move(arc));
+      arc = GridArc{kind, degrees, {}};
+    }
+    previous_t = t;
+    previous_shown = shown;
+  }
+  if (arc.points.size() >= 2) out.push_back(std::move(arc));
+}
+
+}  // namespace
+
+ImagePoint sky_direction(const Orientation& o, double position_angle_of_axis, double pa_degrees) {
+  const double pa = (o.axis_up ? pa_degrees - position_angle_of_axis : pa_degrees) * kRadians;
+  const double e = std::sin(pa), n = std::cos(pa);
+  // South up: east to the right and north down; north up: the reverse.
+  ImagePoint p = o.north_up ? ImagePoint{-e, -n} : ImagePoint{e, n};
+  if (o.mirror) p.x = -p.x;
+  return p;
+}
+
+DiscLayout layout_disc(const ViewQuantities& q, const Orientation& o, const GridIntervals& grid) {
+  DiscLayout layout;
+  const SkyFrame frame{sky_direction(o, q.position_angle, 90),
+                       sky_direction(o, q.position_angle, 0)};
+  layout.east = frame.east;
+  layout.north = frame.north;
+  const BodyAxes axes = body_axes(q);
+  const double cm = q.central_meridian;
+
+  // Night side: with u toward the Sun on the sky and v across, the limb from
+  // v = 1 round the side away from the Sun to v = -1, and back along the
+  // terminator, the ellipse u = cos(i) cos t.
+  if (q.phase_angle > 0) {
+    const double chi = q.bright_limb_angle * kRadians;
+    const double cos_i = std::cos(q.phase_angle * kRadians);
+    const double ue = std::sin(chi), un = std::cos(chi);  // toward the Sun
+    const double ve = std::cos(chi), vn = -std::sin(chi);
+    const auto add = [&](double u, double v) {
+      layout.night.push_back(frame(u * ue + v * ve, u * un + v * vn));
+    };
+    for (int t = 90; t <= 270; ++t) add(std::cos(t * kRadians), std::sin(t * kRadians));
+    for (int t = 270; t >= 90; --t) add(cos_i * std::cos(t * kRadians), std::sin(t * kRadians));
+  }
+
+  // Latitude circles: from the far side's meridian round through the central
+  // one, so that the visible part is one arc.
+  const auto circle = [&](double lat, GridLineKind kind) {
+    visible_arcs([&](double west) { return surface_point(axes, cm, lat, cm + west); }, -180, 180,
+                 frame, kind, lat, layout.grid);
+  };
+  const auto meridian = [&](double lon, GridLineKind kind) {
+    visible_arcs([&](double lat) { return surface_point(axes, cm, lat, lon); }, -90, 90, frame,
+                 kind, lon, layout.grid);
+  };
+  if (grid.latitude > 0) {
+    for (int k = 1; k * grid.latitude < 90; ++k) {
+      circle(k * grid.latitude, GridLineKind::latitude_circle);
+      circle(-k * grid.latitude, GridLineKind::latitude_circle);
+    }
+  }
+  if (grid.longitude > 0) {
+    for (int k = 0; k * grid.longitude < 360; ++k) {
+      meridian(k * grid.longitude, GridLineKind::meridian);
+    }
+  }
+  circle(0, GridLineKind::equator);
+  meridian(cm, GridLineKind::central_meridian);
+
+  const double tilt = q.earth_declination;
+  if (tilt >= 0) layout.north_pole = frame(axes.pole);
+  if (tilt <= 0) layout.south_pole = frame(-1.0 * axes.pole);
+  layout.central_meridian_limb =
+      frame(surface_point(axes, cm, tilt >= 0 ? tilt - 90 : tilt + 90, cm));
+  return layout;
+}
+
+}  // namespace mars

@@ -1,0 +1,77 @@
+#pragma once
+// The disc of Mars as an observer sees it, in the coordinates of the image:
+// a disc of radius 1 about the origin, x to the right and y downward. Pure
+// geometry; the drawing (disc_picture.hpp) only scales and paints it.
+//
+// The sky is turned as the telescope shows it: south up by default (an
+// inverting telescope: celestial east to the right), north up as to the
+// naked eye (east to the left), mirrored left to right for a star diagonal.
+// The image's vertical is the celestial meridian unless the disc is turned
+// to keep the axis of Mars vertical. Mars is taken as a sphere seen from
+// far away (its flattening, 1/170, and the perspective are below a pixel).
+
+#include <optional>
+#include <vector>
+
+#include "picture/view_quantities.hpp"
+
+namespace mars {
+
+struct Orientation {
+  bool north_up = false;  // else south up
+  bool mirror = false;    // left and right exchanged
+  bool axis_up = false;   // turned by the position angle: the axis of Mars vertical
+};
+
+struct ImagePoint {
+  double x = 0;
+  double y = 0;
+};
+
+// Where a direction on the sky points in the image: a unit vector for the
+// position angle `pa_degrees` (from north through east), given the position
+// angle of the axis of Mars (used when the axis is kept vertical).
+ImagePoint sky_direction(const Orientation& o, double position_angle_of_axis, double pa_degrees);
+
+// The grid intervals, degrees; 0 leaves out that family of lines.
+struct GridIntervals {
+  double latitude = 30;
+  double longitude = 30;
+};
+
+enum class GridLineKind { latitude_circle, meridian, equator, central_meridian };
+
+// One visible arc of a grid line: a latitude circle or a meridian at
+// `degrees` (latitude, or west longitude), sampled every degree along it and
+// cut where it passes behind the limb, so each arc ends on the limb.
+struct GridArc {
+  GridLineKind kind = GridLineKind::meridian;
+  double degrees = 0;
+  std::vector<ImagePoint> points;
+};
+
+struct DiscLayout {
+  // The night side on the disc: the limb on the side away from the Sun and
+  // the terminator, as one closed outline (sampled every degree). Empty at a
+  // phase angle of 0.
+  std::vector<ImagePoint> night;
+  // Latitude circles and meridians of the hemisphere facing Earth, then the
+  // equator and the central meridian, each as its visible arcs.
+  std::vector<GridArc> grid;
+  // The poles where they face Earth (on the limb counts as facing it).
+  std::optional<ImagePoint> north_pole;
+  std::optional<ImagePoint> south_pole;
+  // Where the central meridian meets the limb, for its label.
+  ImagePoint central_meridian_limb;
+  // Celestial north and east on the image, unit vectors.
+  ImagePoint north;
+  ImagePoint east;
+};
+
+// The layout for the quantities `q`. Latitude circles are drawn at every
+// multiple of the interval strictly between the poles, meridians at every
+// multiple from 0 up to 360 (west longitude); the equator and the central
+// meridian come as their own kinds whatever the intervals.
+DiscLayout layout_disc(const ViewQuantities& q, const Orientation& o, const GridIntervals& grid);
+
+}  // namespace mars

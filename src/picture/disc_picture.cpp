@@ -1,0 +1,208 @@
+#include "picture/disc_picture.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "presentation/number_format.hpp"
+
+namespace mars {
+
+namespace {
+
+void set_colour(cairo_t* cr, Colour c, double alpha = 1) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
+
+// Leading blanks of a fixed-width field dropped.
+std::string field(double x, int integer_places, int decimals) {
+  std::string s = format_numeric_field(x, integer_places, decimals);
+  s.erase(0, s.find_first_not_of(' '));
+  return s;
+}
+
+std::string fixed(double x, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, x);
+  return text;
+}
+
+constexpr const char* kDegree = "\u00B0";
+constexpr const char* kArcSecond = "\u2033";
+
+// A polyline in image coordinates, scaled about the centre.
+void polyline(cairo_t* cr, const std::vector<ImagePoint>& points, double cx, double cy,
+              double radius) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const double x = cx + radius * points[i].x, y = cy + radius * points[i].y;
+    if (i == 0) {
+      cairo_move_to(cr, x, y);
+    } else {
+      cairo_line_to(cr, x, y);
+    }
+  }
+}
+
+// `text` placed just outside the point `at` (a unit vector from the centre,
+// or shorter) of the disc, on the line from the centre.
+void label_beyond(cairo_t* cr, const std::string& text, ImagePoint at, double cx, double cy,
+                  double distance) {
+  double dx = at.x, dy = at.y;
+  const double length = std::hypot(dx, dy);
+  if (length < 1e-6) {
+    dx = 1;
+    dy = 0;
+  } else {
+    dx /= length;
+    dy /= length;
+  }
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  const double half_w = extents.width / 2, half_h = extents.height / 2;
+  const double bx = cx + dx * (distance + std::abs(dx) * half_w + std::abs(dy) * half_h);
+  const double by = cy + dy * (distance + std::abs(dx) * half_w + std::abs(dy) * half_h);
+  cairo_move_to(cr, bx - half_w - extents.x_bearing, by - half_h - extents.y_bearing);
+  cairo_show_text(cr, text.c_str());
+}
+
+void arrow(cairo_t* cr, double x0, double y0, ImagePoint d, double length, double unit) {
+  const double x1 = x0 + d.x * length, y1 = y0 + d.y * length;
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_stroke(cr);
+  const double head = 6 * unit, spread = 0.45;
+  const double back = std::atan2(-d.y, -d.x);
+  cairo_move_to(cr, x1, y1);
+  cairo_line_to(cr, x1 + head * std::cos(back + spread), y1 + head * std::sin(back + spread));
+  cairo_line_to(cr, x1 + head * std::cos(back - spread), y1 + head * std::sin(back - spread));
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+}  // namespace
+
+std::vector<std::string> disc_caption(const DiscPicture& p) {
+  const ViewQuantities& q = p.quantities;
+  std::vector<std::string> lines;
+  lines.push_back(p.instant + "   " + p.model + " model");
+  lines.push_back("CM " + field(q.central_meridian, 3, 2) + kDegree + "   DE " +
+                  field(q.earth_declination, 3, 2) + kDegree + "   P.A. " +
+                  field(q.position_angle, 3, 2) + kDegree + "   diameter " +
+                  field(q.angular_diameter, 3, 1) + kArcSecond);
+  std::string third =
+      "phase " + field(q.phase, 3, 3) + "   Ls " + fixed(q.solar_longitude, 1) + kDegree;
+  if (!q.feature.empty()) third += "   " + q.feature;
+  lines.push_back(third);
+  return lines;
+}
+
+void paint_disc_picture(cairo_t* cr, const DiscPicture& p) {
+  const double size = p.size;
+  const double unit = size / 640;
+  const double cx = size / 2, cy = size / 2, radius = kDiscRadiusFraction * size;
+  const DiscLayout layout = layout_disc(p.quantities, p.orientation, p.grid);
+  const bool labelled = p.size >= kMinLabelledSize;
+
+  set_colour(cr, kSkyColour);
+  cairo_paint(cr);
+
+  // The disc, its night side, then the grid over both (clipped to the disc).
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, radius, 0, 2 * std::numbers::pi);
+  set_colour(cr, kDayColour);
+  cairo_fill_preserve(cr);
+  cairo_save(cr);
+  cairo_clip(cr);
+  if (!layout.night.empty()) {
+    polyline(cr, layout.night, cx, cy, radius);
+    cairo_close_path(cr);
+    set_colour(cr, kNightColour);
+    cairo_fill(cr);
+  }
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (const GridArc& arc : layout.grid) {
+    polyline(cr, arc.points, cx, cy, radius);
+    switch (arc.kind) {
+      case GridLineKind::latitude_circle:
+      case GridLineKind::meridian:
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+        cairo_set_line_width(cr, std::max(0.6, unit));
+        break;
+      case GridLineKind::equator:
+        cairo_set_source_rgba(cr, 1.0, 0.88, 0.45, 0.95);
+        cairo_set_line_width(cr, std::max(1.0, 2 * unit));
+        break;
+      case GridLineKind::central_meridian:
+        cairo_set_source_rgba(cr, 0.55, 0.90, 1.0, 0.95);
+        cairo_set_line_width(cr, std::max(1.0, 2 * unit));
+        break;
+    }
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+
+  // The limb.
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, radius, 0, 2 * std::numbers::pi);
+  cairo_set_source_rgb(cr, 1.0, 0.75, 0.55);
+  cairo_set_line_width(cr, std::max(1.0, 1.5 * unit));
+  cairo_stroke(cr);
+
+  // The poles: a dot ringed in black.
+  const double dot = std::max(2.0, 6 * unit);
+  const auto pole = [&](const ImagePoint& at, Colour colour) {
+    cairo_new_path(cr);
+    cairo_arc(cr, cx + radius * at.x, cy + radius * at.y, dot, 0, 2 * std::numbers::pi);
+    set_colour(cr, colour);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, std::max(0.5, unit));
+    cairo_stroke(cr);
+  };
+  if (layout.north_pole) pole(*layout.north_pole, kNorthPoleColour);
+  if (layout.south_pole) pole(*layout.south_pole, kSouthPoleColour);
+
+  if (!labelled) return;
+
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  const double font_size = 15 * unit;
+  cairo_set_font_size(cr, font_size);
+  const double gap = 6 * unit;
+
+  // Labels beside the limb: the poles and the central meridian's longitude.
+  if (layout.north_pole) {
+    set_colour(cr, kNorthPoleColour);
+    label_beyond(cr, "N", *layout.north_pole, cx, cy, radius + gap);
+  }
+  if (layout.south_pole) {
+    set_colour(cr, kSouthPoleColour);
+    label_beyond(cr, "S", *layout.south_pole, cx, cy, radius + gap);
+  }
+  cairo_set_source_rgb(cr, 0.55, 0.90, 1.0);
+  label_beyond(cr, "CM " + field(p.quantities.central_meridian, 3, 1) + kDegree,
+               layout.central_meridian_limb, cx, cy, radius + gap);
+
+  // The compass in the top right corner: celestial north and east.
+  const double compass_x = size - 70 * unit, compass_y = 70 * unit, arm = 40 * unit;
+  cairo_set_source_rgb(cr, 0.80, 0.85, 0.95);
+  cairo_set_line_width(cr, std::max(1.0, 1.5 * unit));
+  arrow(cr, compass_x, compass_y, layout.north, arm, unit);
+  arrow(cr, compass_x, compass_y, layout.east, arm, unit);
+  label_beyond(cr, "N", layout.north, compass_x, compass_y, arm + 3 * unit);
+  label_beyond(cr, "E", layout.east, compass_x, compass_y, arm + 3 * unit);
+
+  // The caption, bottom left.
+  cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+  const std::vector<std::string> lines = disc_caption(p);
+  const double line_step = 1.45 * font_size;
+  double y = size - 16 * unit - line_step * static_cast<double>(lines.size() - 1);
+  for (const std::string& line : lines) {
+    cairo_move_to(cr, 16 * unit, y);
+    cairo_show_text(cr, line.c_str());
+    y += line_step;
+  }
+}
+
+}  // namespace mars

@@ -1,0 +1,87 @@
+#include "picture/picture_file.hpp"
+
+#include <cairo-svg.h>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <memory>
+
+namespace mars {
+
+namespace {
+
+// Hands cairo's output to the sink; an exception from the sink is kept and
+// cairo told the write failed, since nothing may unwind through cairo.
+struct StreamState {
+  const ByteSink* sink;
+  std::exception_ptr failure;
+};
+
+cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
+  auto* state = static_cast<StreamState*>(closure);
+  if (state->failure) return CAIRO_STATUS_WRITE_ERROR;
+  try {
+    (*state->sink)(data, length);
+    return CAIRO_STATUS_SUCCESS;
+  } catch (...) {
+    state->failure = std::current_exception();
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+}
+
+void check(cairo_status_t status, const StreamState& state) {
+  if (state.failure) std::rethrow_exception(state.failure);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    throw PictureError(std::string("cannot make the picture: ") + cairo_status_to_string(status));
+  }
+}
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+
+void paint_on(cairo_surface_t* surface, const std::function<void(cairo_t*)>& paint,
+              const StreamState& state) {
+  std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface));
+  check(cairo_status(cr.get()), state);
+  paint(cr.get());
+  check(cairo_status(cr.get()), state);
+}
+
+}  // namespace
+
+void write_picture(PictureFormat format, int width, int height,
+                   const std::function<void(cairo_t*)>& paint, const ByteSink& sink) {
+  StreamState state{&sink, nullptr};
+  if (format == PictureFormat::png) {
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    check(cairo_surface_status(surface.get()), state);
+    paint_on(surface.get(), paint, state);
+    cairo_surface_flush(surface.get());
+    check(cairo_surface_write_to_png_stream(surface.get(), write_to_sink, &state), state);
+  } else {
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+        cairo_svg_surface_create_for_stream(write_to_sink, &state, width, height));
+    check(cairo_surface_status(surface.get()), state);
+    paint_on(surface.get(), paint, state);
+    cairo_surface_finish(surface.get());
+    check(cairo_surface_status(surface.get()), state);
+  }
+}
+
+std::optional<PictureFormat> format_of_path(const std::string& path) {
+  if (path.size() < 4) return std::nullopt;
+  std::string end = path.substr(path.size() - 4);
+  std::transform(end.begin(), end.end(), end.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (end == ".png") return PictureFormat::png;
+  if (end == ".svg") return PictureFormat::svg;
+  return std::nullopt;
+}
+
+}  // namespace mars
