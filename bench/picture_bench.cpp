@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "model/classic_model.hpp"
 #include "picture/disc_picture.hpp"
 #include "picture/picture_file.hpp"
 #include "picture/screen_picture.hpp"
@@ -14,14 +15,15 @@
 namespace {
 
 void BM_DiscPicturePng640(benchmark::State& bench) {
-  double day = -3322.5;  // 1990-11-27, a different hour each time
+  const std::unique_ptr<mars::RowModel> model = mars::make_classic_model({true, {}});
+  mars::Micros instant = 659664000000000;  // 1990-11-27 0h UT, a different hour each time
   std::size_t bytes = 0;
   for (auto _ : bench) {
     mars::DiscPicture p;
-    p.quantities = mars::classic_view_quantities(day);
+    p.quantities = mars::view_quantities_of(model->row(instant, 57));
     p.instant = "1990-11-27 00:00:00 UT";
     p.model = "classic";
-    day += 1.0 / 24;
+    instant += 3600000000;
     std::string png;
     mars::write_picture(
         mars::PictureFormat::png, p.size, p.size,

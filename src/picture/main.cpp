@@ -18,13 +18,13 @@
 #include "cli/time_options.hpp"
 #include "cli/zone.hpp"
 #include "console/console.hpp"
+#include "model/classic_model.hpp"
 #include "model/precise_row_model.hpp"
 #include "picture/disc_picture.hpp"
 #include "picture/instant.hpp"
 #include "picture/picture_file.hpp"
 #include "picture/screen_picture.hpp"
 #include "picture/view_quantities.hpp"
-#include "time/julian_date.hpp"
 
 namespace {
 
@@ -183,7 +183,7 @@ int run(int argc, char** argv) {
     throw UsageError("--model", o.model.model, "the screen view always uses the classic model");
   }
   const double delta_t = model.delta_t.at(instant);
-  mars::ObservationTime time = mars::program_time_of(instant);
+  const mars::ObservationTime time = mars::program_fields(instant);
 
   std::function<void(cairo_t*)> paint;
   int width = 0, height = 0;
@@ -220,23 +220,16 @@ int run(int argc, char** argv) {
         throw UsageError("--grid", o.grid, "intervals 1 to 90 and 1 to 180 degrees, or 0");
       }
     }
-    time = mars::compute_julian_date(time);
-    const double day_number = mars::compute_day_number(time, delta_t);
-    // The models of the disc view.
-    switch (model.model) {
-      case mars::cli::ModelKind::classic:
-        disc.quantities = mars::classic_view_quantities(day_number);
-        disc.model = "classic";
-        break;
-      case mars::cli::ModelKind::precise:
-        try {
-          disc.quantities =
-              mars::view_quantities_of(mars::make_precise_model({true, {}})->row(instant, delta_t));
-        } catch (const mars::InstantOutOfRange& e) {
-          throw UsageError("--model", "precise", e.what());
-        }
-        disc.model = "precise";
-        break;
+    // The models of the disc view, each asked for the direction of the Sun.
+    const mars::RowNeeds needs{true, {}};
+    try {
+      const bool classic = model.model == mars::cli::ModelKind::classic;
+      const std::unique_ptr<mars::RowModel> row_model =
+          classic ? mars::make_classic_model(needs) : mars::make_precise_model(needs);
+      disc.quantities = mars::view_quantities_of(row_model->row(instant, delta_t));
+      disc.model = classic ? "classic" : "precise";
+    } catch (const mars::InstantOutOfRange& e) {
+      throw UsageError("--model", "precise", e.what());
     }
     disc.orientation = {o.north_up, o.mirror, o.axis_up};
     disc.size = static_cast<int>(size);

@@ -1,14 +1,19 @@
-// The quantities the classic model adds for the picture, against published
-// expressions and against the program's own numbers.
+// The rows of the classic model: the columns the program prints are its own
+// doubles, and the ones derived from the same series (the sub-solar point, the
+// bright limb, the season) against published expressions and each other.
 
-#include "picture/view_quantities.hpp"
+#include "model/classic_model.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "picture/instant.hpp"
+#include "classic/angle_constants.hpp"
+#include "classic/fixed_data_list.hpp"
+#include "classic/physical_ephemeris.hpp"
+#include "classic/positions.hpp"
+#include "presentation/feature_names.hpp"
 #include "time/julian_date.hpp"
 #include "timescale/civil_time.hpp"
 
@@ -35,18 +40,21 @@ double allison_mcewen_ls(double jd_tt) {
   return std::fmod(alpha_fms + equation_of_centre + 3600, 360);
 }
 
-double day_number_of(int year, int month, int day) {
-  ObservationTime t = compute_julian_date(
-      program_time_of(micros_from_civil(CivilTime{year, month, day, 0, 0, 0, 0})));
-  return compute_day_number(t, 57);
+constexpr double kDeltaT = 57;
+
+MarsRow classic_row(int year, int month, int day) {
+  RowNeeds needs;
+  needs.sun_geometry = true;
+  return make_classic_model(needs)->row(micros_from_civil(CivilTime{year, month, day, 0, 0, 0, 0}),
+                                        kDeltaT);
 }
 
-TEST(ViewQuantities, SolarLongitudeAgreesWithAllisonAndMcEwen) {
+TEST(ClassicRow, SolarLongitudeAgreesWithAllisonAndMcEwen) {
   for (int year = 1900; year <= 2100; year += 7) {
     for (int month : {1, 4, 7, 10}) {
-      const double d = day_number_of(year, month, 15);
-      const double want = allison_mcewen_ls(d + 2451545.0);
-      double diff = classic_view_quantities(d).solar_longitude - want;
+      const MarsRow row = classic_row(year, month, 15);
+      const double want = allison_mcewen_ls(row.jd_ut + kDeltaT / 86400);
+      double diff = row.ls - want;
       diff = std::remainder(diff, 360.0);
       EXPECT_LT(std::abs(diff), 0.1) << year << "-" << month;
     }
@@ -56,29 +64,40 @@ TEST(ViewQuantities, SolarLongitudeAgreesWithAllisonAndMcEwen) {
 // The sub-solar latitude seen on the disc, from the axis (P, DE) and the
 // Sun (phase angle, bright limb), is the one computed from the orbit: the
 // bright limb's angle is measured the way the axis's is.
-TEST(ViewQuantities, BrightLimbAndAxisAgreeWithTheSubSolarLatitude) {
+TEST(ClassicRow, BrightLimbAndAxisAgreeWithTheSubSolarLatitude) {
   for (int year = 1980; year <= 2030; year += 3) {
     for (int month : {2, 6, 11}) {
-      const ViewQuantities q = classic_view_quantities(day_number_of(year, month, 1));
-      const double p = q.position_angle * kRad, de = q.earth_declination * kRad;
-      const double chi = q.bright_limb_angle * kRad, i = q.phase_angle * kRad;
+      const MarsRow q = classic_row(year, month, 1);
+      const double p = q.pa * kRad, de = q.de * kRad;
+      const double chi = q.pa_limb * kRad, i = q.phase_angle * kRad;
       const double sin_ds =
           std::cos(de) * std::sin(i) * std::cos(p - chi) + std::sin(de) * std::cos(i);
-      EXPECT_NEAR(std::asin(sin_ds) / kRad, q.sun_declination, 0.05) << year << "-" << month;
+      EXPECT_NEAR(std::asin(sin_ds) / kRad, q.ds, 0.05) << year << "-" << month;
     }
   }
 }
 
-TEST(ViewQuantities, ProgramQuantitiesAreThePassesOwn) {
-  EphemerisResult e;
-  const ViewQuantities q = classic_view_quantities(day_number_of(1990, 11, 27), &e);
-  EXPECT_EQ(q.central_meridian, e.central_meridian);
-  EXPECT_EQ(q.earth_declination, e.earth_declination);
-  EXPECT_EQ(q.position_angle, e.position_angle);
-  EXPECT_EQ(q.angular_diameter, e.angular_diameter);
-  EXPECT_NEAR(q.central_meridian, 171.12, 0.005);  // as the README's pass prints it
-  EXPECT_NEAR(q.earth_declination, -8.89, 0.005);
-  EXPECT_EQ(q.feature, "CIMMERIUM MARE AND ELYSIUM");
+TEST(ClassicRow, ProgramColumnsAreThePassesOwnDoubles) {
+  ObservationTime t;
+  t.year = 1990;
+  t.month = 11;
+  t.day = 27;
+  t = compute_julian_date(t);
+  const double d = compute_day_number(t, kDeltaT);
+  const AngleConstants k = set_angle_constants();
+  FixedDataList list;
+  const EphemerisResult e =
+      compute_physical_ephemeris(d, compute_positions(d, k), read_rotation_elements(list), k);
+  const MarsRow q = classic_row(1990, 11, 27);
+  EXPECT_EQ(q.cm, e.central_meridian);
+  EXPECT_EQ(q.de, e.earth_declination);
+  EXPECT_EQ(q.pa, e.position_angle);
+  EXPECT_EQ(q.diameter, e.angular_diameter);
+  EXPECT_EQ(q.phase, e.phase);
+  EXPECT_EQ(q.magnitude, e.magnitude);
+  EXPECT_NEAR(q.cm, 171.12, 0.005);  // as the README's pass prints it
+  EXPECT_NEAR(q.de, -8.89, 0.005);
+  EXPECT_EQ(feature_at_meridian(q.cm, ""), "CIMMERIUM MARE AND ELYSIUM");
 }
 
 TEST(ProgramTime, DatesBefore1582AreGivenInTheJulianCalendar) {
@@ -86,10 +105,10 @@ TEST(ProgramTime, DatesBefore1582AreGivenInTheJulianCalendar) {
                              CivilTime{1582, 1, 1, 0, 0, 0, 0}, CivilTime{2024, 2, 29, 12, 0, 0, 0},
                              CivilTime{-500, 3, 1, 0, 0, 0, 0}}) {
     const Micros m = micros_from_civil(c);
-    const ObservationTime t = compute_julian_date(program_time_of(m));
+    const ObservationTime t = compute_julian_date(program_fields(m));
     EXPECT_DOUBLE_EQ(t.julian_day_number + t.julian_day_fraction, julian_date_of(m)) << c.year;
   }
-  const ObservationTime t = program_time_of(micros_from_civil(CivilTime{1000, 1, 1, 0, 0, 0, 0}));
+  const ObservationTime t = program_fields(micros_from_civil(CivilTime{1000, 1, 1, 0, 0, 0, 0}));
   EXPECT_EQ(t.year, 999);
   EXPECT_EQ(t.month, 12);
   EXPECT_EQ(t.day, 27);  // the Julian calendar 5 days behind in the year 1000
