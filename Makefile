@@ -57,6 +57,12 @@ $(RELEASE)/CMakeCache.txt:
 bench: $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS)
 	@for b in $(RELEASE)/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
+	@echo "== mars-table: 1,000,000 classic rows as CSV to /dev/null (target 1.5 s wall)"
+	@bash -c 'time $(RELEASE)/src/table/mars-table --model classic --from 2020-01-01 \
+	  --count 1000000 --step 1m --format csv --columns utc,cm,de,pa,diameter,phase,magnitude \
+	  --output /dev/null'
+	@echo "== mars-picture: a 640-pixel disc as PNG (target 50 ms)"
+	@bash -c 'time $(RELEASE)/src/picture/mars-picture --at 2020-08-15T22:00 --output $(RELEASE)/disc.png'
 
 $(FUZZDIR)/CMakeCache.txt:
 	$(SOURCE)tools/install-deps.sh

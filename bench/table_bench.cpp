@@ -41,6 +41,8 @@ void BM_MillionRowsToDevNull(benchmark::State& state) {
                         "1000000",
                         "--step",
                         "1m",
+                        "--model",
+                        "classic",
                         "--format",
                         "csv",
                         "--columns",
