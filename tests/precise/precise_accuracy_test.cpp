@@ -1,7 +1,7 @@
 // The precise model against the reference table of a JPL ephemeris (DE431
 // with the IAU 2015 rotation of Mars): every row within the accuracy bounds
-// of the model, and the largest error of each column printed, beside the same
-// figures for the classic series (printed, not held to those bounds).
+// of the model, and the largest error of each column printed. The same through
+// the rows of the tools, for both models, in tests/model/row_accuracy_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,6 @@
 #include <vector>
 
 #include "base/text_to_number.hpp"
-#include "classic/angle_constants.hpp"
-#include "classic/fixed_data_list.hpp"
-#include "classic/physical_ephemeris.hpp"
-#include "classic/positions.hpp"
 #include "precise/angles.hpp"
 #include "precise/precise_ephemeris.hpp"
 #include "precise/truth_table.hpp"
@@ -59,41 +55,32 @@ struct Column {
   bool angle;          // compared modulo 360
   bool lit_limb_only;  // only where the phase angle exceeds 1 degree
   double (*precise)(const PreciseEphemeris&);
-  double (*classic)(const EphemerisResult&);  // nullptr where the classic series have none
 };
 
 const Column kColumns[] = {
     {"cm", "CM", 0.001, "deg", true, false,
-     [](const PreciseEphemeris& e) { return e.central_meridian; },
-     [](const EphemerisResult& c) { return c.central_meridian; }},
+     [](const PreciseEphemeris& e) { return e.central_meridian; }},
     {"de", "DE_c", 0.0005, "deg", false, false,
-     [](const PreciseEphemeris& e) { return e.earth_declination; },
-     [](const EphemerisResult& c) { return c.earth_declination; }},
+     [](const PreciseEphemeris& e) { return e.earth_declination; }},
     {"ds", "DS_c", 0.0005, "deg", false, false,
-     [](const PreciseEphemeris& e) { return e.sun_declination; }, nullptr},
+     [](const PreciseEphemeris& e) { return e.sun_declination; }},
     {"ss_lon", "LS_W", 0.001, "deg", true, false,
-     [](const PreciseEphemeris& e) { return e.subsolar_longitude; }, nullptr},
+     [](const PreciseEphemeris& e) { return e.subsolar_longitude; }},
     {"pa", "PA", 0.001, "deg", true, false,
-     [](const PreciseEphemeris& e) { return e.position_angle; },
-     [](const EphemerisResult& c) { return c.position_angle; }},
+     [](const PreciseEphemeris& e) { return e.position_angle; }},
     {"pa_limb", "PA_limb", 0.01, "deg", true, true,
-     [](const PreciseEphemeris& e) { return e.bright_limb_position_angle; }, nullptr},
+     [](const PreciseEphemeris& e) { return e.bright_limb_position_angle; }},
     {"phase_angle", "phase_angle", 0.0005, "deg", false, false,
-     [](const PreciseEphemeris& e) { return e.phase_angle; },
-     [](const EphemerisResult& c) { return c.phase_angle; }},
-    {"phase", "k", 5e-6, "", false, false, [](const PreciseEphemeris& e) { return e.phase; },
-     [](const EphemerisResult& c) { return c.phase; }},
+     [](const PreciseEphemeris& e) { return e.phase_angle; }},
+    {"phase", "k", 5e-6, "", false, false, [](const PreciseEphemeris& e) { return e.phase; }},
     {"diameter", "diam", 0.001, "arcsec", false, false,
-     [](const PreciseEphemeris& e) { return e.angular_diameter; },
-     [](const EphemerisResult& c) { return c.angular_diameter; }},
+     [](const PreciseEphemeris& e) { return e.angular_diameter; }},
     {"ls", "Ls", 0.001, "deg", true, false,
-     [](const PreciseEphemeris& e) { return e.solar_longitude; }, nullptr},
+     [](const PreciseEphemeris& e) { return e.solar_longitude; }},
     {"distance", "delta", 1e-5, "au", false, false,
-     [](const PreciseEphemeris& e) { return e.earth_mars_distance; },
-     [](const EphemerisResult& c) { return c.earth_mars_distance; }},
+     [](const PreciseEphemeris& e) { return e.earth_mars_distance; }},
     {"magnitude", "mag", 0.001, "mag", false, false,
-     [](const PreciseEphemeris& e) { return e.magnitude; },
-     [](const EphemerisResult& c) { return c.magnitude; }},
+     [](const PreciseEphemeris& e) { return e.magnitude; }},
 };
 
 double column_error(const Column& c, double got, double want) {
@@ -140,47 +127,6 @@ TEST(PreciseAccuracy, EveryRowWithinTheBounds) {
     std::printf("%-12s %-12s %-14s %-14.3g %-6d %s\n", kColumns[i].name, kColumns[i].reference,
                 bound_text(kColumns[i]).c_str(), largest[i].error, largest[i].rows,
                 largest[i].row.c_str());
-  }
-  std::fflush(stdout);
-}
-
-TEST(ClassicAccuracy, LargestErrorsPrinted) {
-  const std::vector<TruthRow> rows = read_truth_table(truth_table_path());
-  ASSERT_EQ(rows.size(), 64u);
-
-  const AngleConstants k = set_angle_constants();
-  FixedDataList data_list;
-  std::vector<Largest> largest(std::size(kColumns));
-  for (const TruthRow& row : rows) {
-    SCOPED_TRACE(row.ut);
-    // The chain of a pass of the interactive program.
-    const ObservationTime t = observation_time(row);
-    const double day_number = compute_day_number(t, text_to_number(row.delta_t_text));
-    const EphemerisResult positions = compute_positions(day_number, k);
-    data_list.restore();
-    const RotationElements rotation = read_rotation_elements(data_list);
-    const EphemerisResult c = compute_physical_ephemeris(day_number, positions, rotation, k);
-    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-      const Column& col = kColumns[i];
-      if (col.classic == nullptr) {
-        continue;
-      }
-      const double got = col.classic(c);
-      ASSERT_TRUE(std::isfinite(got)) << col.name;
-      largest[i].take(column_error(col, got, row.at(col.reference)), row.ut);
-    }
-  }
-
-  std::printf("\nClassic model against DE431 (%zu instants, 1900-2100; not held to the bounds)\n",
-              rows.size());
-  std::printf("%-12s %-12s %-14s %-6s %s\n", "column", "reference", "largest error", "rows", "at");
-  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-    if (kColumns[i].classic == nullptr) {
-      continue;
-    }
-    EXPECT_EQ(largest[i].rows, 64) << kColumns[i].name;
-    std::printf("%-12s %-12s %-14.3g %-6d %s\n", kColumns[i].name, kColumns[i].reference,
-                largest[i].error, largest[i].rows, largest[i].row.c_str());
   }
   std::fflush(stdout);
 }
