@@ -105,8 +105,8 @@ class SettingsReader {
   void push_back(int byte) { pending_ = byte; }
 
   ByteSource& source_;
-  int pending_ = kNone;  // a byte read ahead and not yet used
-  bool ended_ = false;   // the end (or a Ctrl-Z) has been seen
+  int pending_ = kNone;    // a byte read ahead and not yet used
+  bool ended_ = false;     // the end (or a Ctrl-Z) has been seen
   bool too_long_ = false;  // a read needed more than kMaxLineBytes: the file fails
   std::size_t taken_ = 0;  // bytes taken from the source by the read under way
   static constexpr int kNone = -2;
@@ -114,8 +114,8 @@ class SettingsReader {
 
 // The header and the five item texts of a settings file, read by the rules
 // above; the numbers of the result are left 0. nullopt when the file ends too
-// soon or a line is too long to be one. Lines after the sixth are not read. May throw SettingsReadError.
-// `on_header`, when given, receives the header as soon as it has been read,
+// soon or a line is too long to be one. Lines after the sixth are not read. May throw
+// SettingsReadError. `on_header`, when given, receives the header as soon as it has been read,
 // before the items (the dialogue shows it at once).
 std::optional<Settings> read_settings(
     ByteSource& source, const std::function<void(const std::string& header)>& on_header = {});
