@@ -279,6 +279,42 @@ TEST(TerminalFrontEnd, OtherSignalsRestoreTheTerminal) {
   }
 }
 
+// The demo is built as this test is: with the sanitizers or without.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerBuild = true;
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+
+// A fault signal restores the terminal, then takes its default action (the
+// status is 128 + its number). In a sanitizer build the sanitizer's own
+// handler is left in place and reports the fault itself.
+TEST(TerminalFrontEnd, FaultSignalsRestoreTheTerminalUnlessASanitizerReportsThem) {
+  SKIP_WITHOUT_TMUX();
+  for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    SCOPED_TRACE(strsignal(s));
+    if (kSanitizerBuild && s != SIGSEGV) continue;
+    Demo t;
+    ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+    const int pid = demo_pid(t);
+    ASSERT_GT(pid, 0);
+    const test::KilledAtScopeEnd guard(pid);
+    ASSERT_EQ(kill(pid, s), 0);
+    if (kSanitizerBuild) {
+      ASSERT_TRUE(t.wait_for_text("[exit ")) << t.last_screen();
+      EXPECT_NE(t.last_screen().find("Sanitizer"), std::string::npos) << t.last_screen();
+    } else {
+      expect_end(t, 128 + s);
+    }
+  }
+}
+
 // A signal ends the program at once whatever it is doing, not only at the
 // next key wait: here it computes for ever and never reads a key again.
 TEST(TerminalFrontEnd, ASignalEndsTheProgramWhileItComputes) {
