@@ -7,7 +7,8 @@
 //    kMaxItemLength, and an item that could only come from quotes (a comma
 //    in it, a leading blank or a trailing space) holds no quote;
 //  - only the bytes handed out are looked at: the file cut right after them
-//    reads the same;
+//    reads the same; there are never more than six lines' worth of them, and
+//    a header without a CR or Ctrl-Z in its first kMaxLineBytes fails;
 //  - a file read through a descriptor in blocks reads the same, byte count
 //    included;
 //  - a read error at any byte is reported as SettingsReadError exactly when
@@ -97,9 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<Settings> settings = mars::read_settings(source);
   const std::size_t used = source.bytes_read();
   check(used <= size);
+  check(used <= 6 * mars::kMaxLineBytes);
 
   // The header, worked out apart.
   if (size == 0 || bytes[0] == '\x1a') {
+    check(!settings);
+  } else if (bytes.substr(0, mars::kMaxLineBytes).find_first_of(std::string_view("\r\x1a", 2)) ==
+                 std::string_view::npos &&
+             size >= mars::kMaxLineBytes) {
     check(!settings);
   } else if (settings) {
     const std::size_t end = bytes.find_first_of(std::string_view("\r\x1a", 2));

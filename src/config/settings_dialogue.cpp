@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/text_to_number.hpp"
 #include "config/settings_reader.hpp"
@@ -53,20 +54,22 @@ std::string ask_with_default(Console& console, std::string_view prompt, std::str
 
 void run_settings_dialogue(Console& console, SettingsFolder& folder, bool cga_fallback) {
   console.print_line();
-  // Opened before the first question, so a file that cannot be written
-  // stops the program before anything is asked.
+  // The way the file is replaced is settled before the first question, so a
+  // file that cannot be written stops the program before anything is asked;
+  // the answers are all collected before anything is written.
   FileReplacement file = folder.begin_replacement(kSettingsFileName);
-  file.write_line(kHeaderWritten);
+  std::vector<std::string> lines = {std::string(kHeaderWritten)};
   console.print_line("Ephemeris Time - Universal Time (1990 value 57 seconds)");
-  file.write_line(ask_with_default(console, "Enter difference in seconds ", ".57"));
+  lines.push_back(ask_with_default(console, "Enter difference in seconds ", ".57"));
   console.print_line("Time Zone (EDT = 4, EST = 5)");
-  file.write_line(ask_with_default(console, "Enter Time Zone", "5"));
-  file.write_line(ask_with_default(console, "Latitude Grid Interval", "15"));
-  file.write_line(ask_with_default(console, "Longitude Grid Interval ", "15"));
+  lines.push_back(ask_with_default(console, "Enter Time Zone", "5"));
+  lines.push_back(ask_with_default(console, "Latitude Grid Interval", "15"));
+  lines.push_back(ask_with_default(console, "Longitude Grid Interval ", "15"));
   console.print_line();
-  file.write_line(ask_with_default(
+  lines.push_back(ask_with_default(
       console,
       "Flattening Factor (Try for EGA Screen .73, CGA .41) = ", cga_fallback ? ".41" : ".73"));
+  for (const std::string& line : lines) file.write_line(line);
   file.commit();
   console.clear_screen();
 }

@@ -37,6 +37,14 @@ int SettingsReader::next() {
     return byte;
   }
   if (ended_) return ByteSource::kEnd;
+  if (taken_ == kMaxLineBytes) {
+    // Asked for one byte more than a line may take: the file fails here,
+    // without that byte being read.
+    too_long_ = true;
+    ended_ = true;
+    return ByteSource::kEnd;
+  }
+  ++taken_;
   const int byte = source_.next();
   if (byte == ByteSource::kEnd || byte == kEndOfFileMark) {
     ended_ = true;
@@ -57,6 +65,7 @@ void SettingsReader::skip_lf_after_cr() {
 }
 
 std::optional<std::string> SettingsReader::read_line() {
+  start_read();
   int byte = next();
   if (byte == ByteSource::kEnd) return std::nullopt;
   std::string line;
@@ -65,10 +74,18 @@ std::optional<std::string> SettingsReader::read_line() {
     byte = next();
   }
   if (byte == kCr) skip_lf_after_cr();
+  if (too_long_) return std::nullopt;
   return line;
 }
 
 std::optional<std::string> SettingsReader::read_item() {
+  std::optional<std::string> item = read_item_text();
+  if (too_long_) return std::nullopt;
+  return item;
+}
+
+std::optional<std::string> SettingsReader::read_item_text() {
+  start_read();
   int byte = next_in_item();
   while (byte == ' ') byte = next_in_item();
   if (byte == ByteSource::kEnd) return std::nullopt;

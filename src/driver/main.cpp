@@ -3,10 +3,10 @@
 // are both terminals, else reads its answers line by line and prints every
 // screen. The settings file Mars.Cfg is kept in the current directory.
 //
-// Exit status: 0 at the normal end, 128 + signal after Ctrl-C (130) or a
-// termination signal, 141 when the reader of standard output has gone away,
-// 255 after a failure, reported on standard error once the terminal has been
-// restored.
+// Exit status: 0 at the normal end, 128 + signal after Ctrl-C (130) or one of
+// the signals that end the program (console/exit_signals.hpp), 141 when the
+// reader of standard output has gone away, 255 after a failure, reported on
+// standard error once the terminal has been restored.
 
 #include "config/settings_file.hpp"
 #include "console/front_end.hpp"
@@ -17,6 +17,8 @@ int main() {
   return mars::run_on_console("mars-ephemeris", [](mars::Console& console) {
     mars::SystemClock clock;
     mars::SettingsFolder folder(".");
+    // Temporary files of runs killed while they replaced the settings file.
+    folder.remove_stale_temporaries(mars::kSettingsFileName);
     mars::run_program(console, clock, folder);
   });
 }

@@ -206,14 +206,44 @@ TEST(SettingsReader, ReadsNoFurtherThanTheSixthLine) {
   }
 }
 
-TEST(SettingsReader, AHugeItemIsStreamedWithoutBeingKept) {
-  // 50 MB without a comma or line end: the whole of it is one item, read
-  // through to the end and kept only up to the longest line.
-  GeneratedSource source("H\r\n1\r\n2\r\n3\r\n4\r\n", '7', 50'000'000);
-  const std::optional<Settings> s = read_settings(source);
-  ASSERT_TRUE(s.has_value());
-  EXPECT_EQ(s->flattening_text, std::string(kMaxItemLength, '7'));
-  EXPECT_EQ(source.bytes_read(), 50'000'000u);
+TEST(SettingsReader, ALineMayTakeAFewKilobytesAndNoMore) {
+  // A line longer than the kept bytes is read through to its end, but only
+  // up to kMaxLineBytes (its line end included): a file whose header or item
+  // needs more fails, and the reader stops there instead of reading a huge
+  // file to its end.
+  constexpr std::size_t kHuge = 50'000'000;
+  const std::string items = "H\r\n1\r\n2\r\n3\r\n4\r\n";
+  const std::string at_limit(kMaxLineBytes - 2, '7');  // with CR LF, just within
+  const std::string seven(kMaxItemLength, '7');
+  const struct {
+    const char* name;
+    std::string beginning;
+    char fill;                        // after the beginning, up to kHuge bytes
+    std::optional<std::string> last;  // the flattening read; nullopt: the file fails
+    std::size_t bytes_read;
+  } cases[] = {
+      {"the last item at the limit", items + at_limit + "\r\n", 'x', seven,
+       items.size() + kMaxLineBytes},
+      {"the last item one byte over", items + at_limit + "7\r\n", 'x', std::nullopt,
+       items.size() + kMaxLineBytes},
+      {"a huge last item", items, '7', std::nullopt, items.size() + kMaxLineBytes},
+      {"leading spaces count", items, ' ', std::nullopt, items.size() + kMaxLineBytes},
+      {"lone LFs count", items, '\n', std::nullopt, items.size() + kMaxLineBytes},
+      {"a huge header (a sparse file of zero bytes)", "", '\0', std::nullopt, kMaxLineBytes},
+      {"a header at the limit",
+       std::string(kMaxLineBytes - 2, 'H') + "\r\n1\r\n2\r\n3\r\n4\r\n5\r\n", 'x', "5",
+       kMaxLineBytes + 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GeneratedSource source(c.beginning, c.fill, kHuge);
+    const std::optional<Settings> s = read_settings(source);
+    ASSERT_EQ(s.has_value(), c.last.has_value());
+    if (s) {
+      EXPECT_EQ(s->flattening_text, *c.last);
+    }
+    EXPECT_EQ(source.bytes_read(), c.bytes_read);
+  }
 }
 
 TEST(SettingsReader, TheEndStaysTheEndAfterCtrlZ) {

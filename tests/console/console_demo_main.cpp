@@ -2,7 +2,8 @@
 // sets a display mode (falling back to mode 2), prints, draws a box and a
 // line crossing the whole screen, asks for a text and two numbers, prints the
 // answers and, on "Y", clears the screen once more. The name "ILLEGAL" asks
-// for a cursor position off the screen, a failure nothing handles.
+// for a cursor position off the screen, a failure nothing handles; the name
+// "BUSY" makes it compute for ever without looking at the keyboard.
 
 #include <cstdio>
 #include <string>
@@ -34,6 +35,12 @@ void run_demo(mars::Console& c) {
   c.set_cursor(20, 1);
   const std::string name = c.input_text("NAME");
   if (name == "ILLEGAL") c.set_cursor(0, 0);
+  if (name == "BUSY") {
+    volatile unsigned long turns = 0;
+    for (;;) {
+      turns = turns + 1;
+    }
+  }
   const std::vector<double> numbers = c.input_numbers("TWO NUMBERS", 2);
   c.print_line("NAME=[" + name + "]");
   char sum[64];

@@ -3,6 +3,7 @@
 // files, names in any case, and the ways the dialogue can fail.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <optional>
@@ -123,6 +124,9 @@ TEST(FirstRun, NoAnswerAtTheContinueQuestionLeavesNoFile) {
 }
 
 const std::string kFile = settings_file("57", "0", "15", "30", ".73");
+
+// A file that ends too early, so that the dialogue starts at once.
+std::string short_file() { return std::string(kHeader) + "\r\n57\r\n"; }
 const std::vector<std::string> kFileTexts = {kHeader, "57", "0", "15", "30", ".73"};
 
 TEST(RunWithTheseValues, EveryAnswerButNAcceptsTheValues) {
@@ -201,6 +205,8 @@ TEST(AwkwardSettingsFile, ReadByTheRulesOrReplacedByTheDialogue) {
       {"Ctrl-Z ends the file before the last item", "H\r\n.57\r\n5\r\n15\r\n15\x1a\r\n.73\r\n",
        std::nullopt},
       {"binary bytes without a CR", binary, std::nullopt},
+      {"a header of 10,000 bytes is too long to be a line",
+       std::string(10000, 'H') + "\r\n.57\r\n5\r\n15\r\n15\r\n.73\r\n", std::nullopt},
       {"last line without its line end", "H\r\n.57\r\n5\r\n15\r\n15\r\n.73",
        std::vector<std::string>{"H", ".57", "5", "15", "15", ".73"}},
       {"blanks around the values are dropped",
@@ -343,7 +349,7 @@ TEST(InterruptedDialogue, LeavesTheOldFileAsItWas) {
 // The dialogue cannot write the file: an error report naming it, status 255,
 // and what was there before is intact.
 TEST(UnwritableSettingsFile, DirectoryInPlaceOfTheFile) {
-  for (const char* name : {"Mars.Cfg", "MARS.CFG"}) {
+  for (const char* name : {"Mars.Cfg"}) {
     SCOPED_TRACE(name);
     ScratchFolder folder;
     fs::create_directory(folder.path() / name);
@@ -362,19 +368,106 @@ TEST(UnwritableSettingsFile, DirectoryInPlaceOfTheFile) {
 }
 
 // A file-size limit of 0 makes every write to a file fail (for root as
-// well); SIGXFSZ is ignored so the write reports EFBIG instead of killing.
+// well). The program ignores SIGXFSZ itself, so the write reports EFBIG
+// instead of killing it, whether or not it was ignored on entry, and the
+// temporary file goes.
 TEST(UnwritableSettingsFile, WriteFailsAfterTheFileWasFound) {
-  ScratchFolder folder;
-  folder.write("Mars.Cfg", kFile);
-  const std::vector<std::string> wrapper = {"/bin/sh", "-c",
-                                            "trap '' XFSZ; ulimit -f 0; exec \"$0\""};
-  const RunResult run =
-      run_script(folder, lines({"", "n", "1", "2", "3", "4", "5", ""}), {}, wrapper);
-  EXPECT_EQ(run.status, 255);
-  EXPECT_EQ(run.err.rfind(kErrorPrefix, 0), 0u) << run.err;
-  EXPECT_NE(run.err.find("Mars.Cfg"), std::string::npos) << run.err;
-  EXPECT_EQ(folder.entries(), std::vector<std::string>{"Mars.Cfg"});
-  EXPECT_EQ(folder.read("Mars.Cfg"), kFile);
+  for (const char* limit : {"trap '' XFSZ; ulimit -f 0; exec \"$0\"", "ulimit -f 0; exec \"$0\""}) {
+    SCOPED_TRACE(limit);
+    ScratchFolder folder;
+    folder.write("Mars.Cfg", kFile);
+    const std::vector<std::string> wrapper = {"/bin/sh", "-c", limit};
+    const RunResult run =
+        run_script(folder, lines({"", "n", "1", "2", "3", "4", "5", ""}), {}, wrapper);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.err.rfind(kErrorPrefix, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("Mars.Cfg"), std::string::npos) << run.err;
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"Mars.Cfg"});
+    EXPECT_EQ(folder.read("Mars.Cfg"), kFile);
+  }
+}
+
+// The dialogue run as "nobody" (the tests run as root here) in a folder of
+// root's: the file is replaced where it can be, rewritten in place where only
+// the file itself may be written, and where nothing can be written the
+// program says so before the first question.
+class SettingsAsAnotherUser : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as nobody";
+    if (!on_path("setpriv")) GTEST_SKIP() << "setpriv (util-linux) is not installed";
+  }
+  // Runs as nobody, with `folder` given mode `folder_mode`.
+  RunResult run_as_nobody(const ScratchFolder& folder, mode_t folder_mode,
+                          const std::vector<std::string>& answers) {
+    chmod(folder.path().c_str(), folder_mode);
+    const RunResult run =
+        run_script(folder, lines(answers), {},
+                   {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    chmod(folder.path().c_str(), 0700);
+    return run;
+  }
+};
+
+TEST_F(SettingsAsAnotherUser, AWritableFileIsRewrittenInPlaceWhenItCannotBeReplaced) {
+  const struct {
+    const char* name;
+    mode_t folder_mode;
+  } kCases[] = {
+      {"a folder where nobody may create files", 0755},
+      {"a sticky folder, like /tmp", 01777},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.write("Mars.Cfg", kFile);
+    chmod((folder.path() / "Mars.Cfg").c_str(), 0666);
+    const std::vector<std::string> typed = {"1", "2", "3", "4", "5"};
+    std::vector<std::string> input = {"", "n"};
+    input.insert(input.end(), typed.begin(), typed.end());
+    input.push_back("N");
+    const RunResult run = run_as_nobody(folder, c.folder_mode, input);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(folder.read("Mars.Cfg"), written_file(typed));
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"Mars.Cfg"});
+    struct stat status;
+    ASSERT_EQ(stat((folder.path() / "Mars.Cfg").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 0u) << "the same file, still root's";
+    EXPECT_EQ(status.st_mode & 0777, 0666u);
+  }
+}
+
+TEST_F(SettingsAsAnotherUser, NothingWritableIsSaidBeforeTheFirstQuestion) {
+  const struct {
+    const char* name;
+    std::optional<mode_t> file;  // Mars.Cfg of root, nullopt: none
+    std::string fault;           // what the report names after "Cannot write settings file "
+  } kCases[] = {
+      {"no file, a folder where nobody may create files", std::nullopt,
+       "Mars.Cfg: cannot create a file in folder <dir>: Permission denied"},
+      {"a read-only file", 0644, "Mars.Cfg: Permission denied"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    if (c.file) {
+      folder.write("Mars.Cfg", short_file());
+      chmod((folder.path() / "Mars.Cfg").c_str(), *c.file);
+    }
+    const RunResult run = run_as_nobody(folder, 0755, {"", "1", "2", "3", "4", "5", "N"});
+    std::string fault = c.fault;
+    if (fault.find("<dir>") != std::string::npos) {
+      fault.replace(fault.find("<dir>"), 5, folder.path().string());
+    }
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.err, kErrorPrefix + "Cannot write settings file "s + fault + "\n");
+    ASSERT_FALSE(run.screens.empty());
+    EXPECT_EQ(picture(run.screens.back(), 1, 3), picture({kNotFoundRow, "", ""}))
+        << "no question asked";
+    EXPECT_EQ(folder.entries(),
+              c.file ? std::vector<std::string>{"Mars.Cfg"} : std::vector<std::string>{});
+  }
 }
 
 TEST(UnwritableSettingsFile, ReadOnlyFolder) {
@@ -389,6 +482,115 @@ TEST(UnwritableSettingsFile, ReadOnlyFolder) {
   EXPECT_NE(run.err.find("Mars.Cfg"), std::string::npos) << run.err;
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"Mars.Cfg"});
   EXPECT_EQ(folder.read("Mars.Cfg"), kFile);
+}
+
+// Only regular files (and links, below) match the name: a folder or a pipe
+// named like the settings file in another case is passed over, for reading
+// and for the file the dialogue writes.
+TEST(SettingsFileName, FoldersAndPipesArePassedOver) {
+  ScratchFolder folder;
+  fs::create_directory(folder.path() / "MARS.CFG");
+  folder.write("MARS.CFG/kept", "inside");
+  ASSERT_EQ(mkfifo((folder.path() / "MARS.cfg").c_str(), 0644), 0);
+  folder.write("mars.cfg", kFile);
+  const std::vector<std::string> typed = {"1", "2", "3", "4", "5"};
+  std::vector<std::string> input = {"", "n"};
+  input.insert(input.end(), typed.begin(), typed.end());
+  input.push_back("N");
+  const RunResult run = run_script(folder, lines(input));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const int shown = find_screen(run.screens, "Data read from Mars.Cfg");
+  ASSERT_GE(shown, 0) << run.out;
+  EXPECT_EQ(picture(run.screens[static_cast<std::size_t>(shown)], 1, 14),
+            picture(settings_display_rows(kFileTexts, "n")));
+  EXPECT_EQ(folder.read("mars.cfg"), written_file(typed));
+  EXPECT_EQ(folder.read("MARS.CFG/kept"), "inside");
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"MARS.CFG", "MARS.cfg", "mars.cfg"}));
+
+  // Without the file, the folder alone does not stop the dialogue.
+  fs::remove(folder.path() / "mars.cfg");
+  const RunResult again = run_script(folder, lines({"", "", "", "", "", "", "N"}));
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(folder.read("Mars.Cfg"), settings_file(".57", "5", "15", "15", ".73"));
+}
+
+// A settings file that is a symbolic link: read through, and the file it
+// names replaced, when the link and that file are the user's own; else the
+// link reads as no file (nothing of what it names is shown) and the dialogue
+// replaces the link itself.
+TEST(SettingsFileLink, FollowedOnlyWhenTheLinkAndItsFileAreTheUsers) {
+  const std::string secret = "aws_secret_access_key = wJalrXUtnFEMI\r\n1\r\n2\r\n3\r\n4\r\n5\r\n";
+  for (const bool own : {true, false}) {
+    SCOPED_TRACE(own ? "own link" : "another user's link");
+    if (!own && geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    ScratchFolder folder;
+    fs::create_directory(folder.path() / "private");
+    folder.write("private/credentials", secret);
+    fs::create_symlink(folder.path() / "private/credentials", folder.path() / "Mars.Cfg");
+    if (!own) {
+      ASSERT_EQ(lchown((folder.path() / "Mars.Cfg").c_str(), 65534, 65534), 0);
+    }
+    const std::vector<std::string> typed = {"1", "2", "3", "4", "5"};
+    std::vector<std::string> input = {""};
+    if (own) input.push_back("n");
+    input.insert(input.end(), typed.begin(), typed.end());
+    input.push_back("N");
+    const RunResult run = run_script(folder, lines(input));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("wJalrXUtnFEMI") != std::string::npos, own) << run.out;
+    EXPECT_EQ(count_screens(run.screens, "not found, or corrupt"), own ? 0 : 1);
+    if (own) {
+      EXPECT_TRUE(fs::is_symlink(folder.path() / "Mars.Cfg"));
+      EXPECT_EQ(folder.read("private/credentials"), written_file(typed));
+      EXPECT_EQ(folder.entries(), (std::vector<std::string>{"Mars.Cfg", "private"}));
+    } else {
+      EXPECT_FALSE(fs::is_symlink(folder.path() / "Mars.Cfg"));
+      EXPECT_EQ(folder.read("Mars.Cfg"), written_file(typed));
+      EXPECT_EQ(folder.read("private/credentials"), secret);
+    }
+  }
+}
+
+// A temporary file left by a process killed outright (SIGKILL) is removed
+// at the next start; one of a live process stays.
+TEST(StaleTemporaryFile, RemovedAtTheNextStart) {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);  // its process id now belongs to no process
+  ScratchFolder folder;
+  folder.write("Mars.Cfg", kFile);
+  const std::string stale = ".Mars.Cfg." + std::to_string(child) + ".0.tmp";
+  const std::string live = ".Mars.Cfg." + std::to_string(getpid()) + ".0.tmp";
+  folder.write(stale, "Configuration file for Mars Ephemeris\r\n1\r\n");
+  folder.write(live, "Configuration file for Mars Ephemeris\r\n1\r\n");
+  const RunResult run = run_script(folder, lines({"N"}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{live, "Mars.Cfg"}));
+}
+
+// CR and Ctrl-Z cannot be typed at the keyboard; inside a line of standard
+// input they are dropped too, so the file written reads back as typed.
+TEST(PipedAnswers, CrAndCtrlZInsideALineAreDropped) {
+  ScratchFolder folder;
+  const std::vector<std::string> typed = {"5\r7",
+                                          "\x1a"
+                                          "4",
+                                          "1\r\r5", "15\x1a",
+                                          ".\r7\x1a"
+                                          "3\r"};
+  std::vector<std::string> input = {""};
+  input.insert(input.end(), typed.begin(), typed.end());
+  input.insert(input.end(), {"", ""});  // continue after the restart, accept
+  input.insert(input.end(), {"y", "y", "n"});
+  const RunResult run = run_script(folder, lines(input));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.read("Mars.Cfg"), settings_file("57", "4", "15", "15", ".73"));
+  const int shown = find_screen(run.screens, "Data read from Mars.Cfg");
+  ASSERT_GE(shown, 0) << run.out;
+  EXPECT_EQ(picture(run.screens[static_cast<std::size_t>(shown)], 1, 14),
+            picture(settings_display_rows(with_header({"57", "4", "15", "15", ".73"}), "")));
 }
 
 // Wherever the input ends, the program stops with the error report and 255.

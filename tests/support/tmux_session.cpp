@@ -152,6 +152,12 @@ void TmuxSession::signal_command(int signal_number) const {
   if (!pid.empty()) kill(std::stoi(pid), signal_number);
 }
 
+std::optional<int> TmuxSession::command_pid() const {
+  const std::string pid = format("#{pane_pid}");
+  if (pid.empty()) return std::nullopt;
+  return std::stoi(pid);
+}
+
 bool TmuxSession::available() {
   return run_process({"tmux", "-V"}, "", {kTmuxEnvironment, ""}).exit_status == 0;
 }

@@ -60,6 +60,8 @@ class TmuxSession {
 
   // Sends a signal to the command (by the pane's process id).
   void signal_command(int signal_number) const;
+  // The pane's process id (the command's), once it has started.
+  std::optional<int> command_pid() const;
 
   // Whether tmux can be run at all here.
   static bool available();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/program_error.hpp"
+#include "console/exit_signals.hpp"
 #include "console/line_input.hpp"
 #include "console/screen_console.hpp"
 #include "console/screen_transcript.hpp"
@@ -14,6 +15,12 @@
 
 namespace mars {
 namespace {
+
+// Whether a byte of a line read from standard input goes into the answer.
+// CR and Ctrl-Z never do, wherever they are: the keyboard cannot type them
+// either, and an answer holding one would put a line end or an end of file
+// into the settings file.
+bool accepted_from_input(int byte) { return byte != '\r' && byte != 26; }
 
 class ScriptConsole : public ScreenConsole {
  public:
@@ -34,21 +41,20 @@ class ScriptConsole : public ScreenConsole {
   // Both modes can always be "shown" as text.
   void check_display_mode(int) override {}
 
-  // A line ends at LF; a CR just before it is dropped. A last line without
-  // LF still counts. Bytes past kMaxLineLength are read and dropped as they
-  // come, so a line of any length takes no more memory than a short one:
-  // one byte more than the limit is kept, to tell a CR that ends the line
-  // from one that is cut off with the rest.
+  // A line ends at LF; CR and Ctrl-Z are dropped (accepted_from_input). A
+  // last line without LF still counts. Bytes past kMaxLineLength are read
+  // and dropped as they come, so a line of any length takes no more memory
+  // than a short one.
   std::optional<std::string> read_line() override {
     std::string line;
     int c = std::getc(in_);
     if (c == EOF) return std::nullopt;
     while (c != EOF && c != '\n') {
-      if (line.size() <= kMaxLineLength) line.push_back(static_cast<char>(c));
+      if (line.size() < kMaxLineLength && accepted_from_input(c)) {
+        line.push_back(static_cast<char>(c));
+      }
       c = std::getc(in_);
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
     return line;
   }
 
@@ -60,9 +66,10 @@ class ScriptConsole : public ScreenConsole {
   }
 
  private:
-  std::FILE* in_;             // answers, not owned
-  ScreenTranscript screens_;  // every screen, on the output
-  bool finished_ = false;     // the last screen has been printed
+  ExitSignalHandlers signals_;  // a signal ends the program, removing a temporary file
+  std::FILE* in_;               // answers, not owned
+  ScreenTranscript screens_;    // every screen, on the output
+  bool finished_ = false;       // the last screen has been printed
 };
 
 }  // namespace

@@ -6,7 +6,10 @@
 // Restoring the terminal is owned by the console object: each change made to
 // the process or the terminal pushes its undo step, and the destructor runs
 // them in reverse, whether the program ends normally, by an error or by a
-// signal. Signal handlers only record the signal; the key loop acts on it.
+// signal. A signal that ends the program (console/exit_signals.hpp) while a
+// key is awaited is only recorded, and the key loop ends the program by
+// unwinding; at any other moment (reading the settings file, computing,
+// painting) the handler itself gives the terminal back and ends the program.
 //
 // A terminal that shrinks below 80x24 while a question waits shows a message
 // naming the size needed and waits for it to grow again; keys typed in the
@@ -16,6 +19,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <ncurses.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,24 +36,18 @@
 #include <vector>
 
 #include "base/program_error.hpp"
+#include "console/exit_signals.hpp"
 #include "console/key_decoder.hpp"
 #include "console/line_editor.hpp"
 #include "console/screen_console.hpp"
 #include "console/screen_frame.hpp"
 #include "console/screen_transcript.hpp"
 #include "console/terminal/terminal_console.hpp"
+#include "console/terminal/terminal_restore.hpp"
 #include "console/terminal/terminal_screen.hpp"
 
 namespace mars {
 namespace {
-
-// The last of SIGINT, SIGTERM and SIGHUP received, 0 for none. Written only
-// by the handler, read and reset by the key loop.
-volatile std::sig_atomic_t g_signal_received = 0;
-
-extern "C" void record_signal(int signal_number) { g_signal_received = signal_number; }
-
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Bounds the key wait, so that a recorded signal is acted on soon.
 constexpr int kKeyTimeoutMs = 200;
@@ -103,6 +101,7 @@ class TerminalConsole : public ScreenConsole {
 
   std::optional<std::string> read_line() override {
     if (!open_error_.empty()) throw ProgramError(open_error_);
+    const DeferredExitSignals deferred;  // the key loop acts on them
     LineEditor editor;
     history_.begin_line();
     act_on_signal();
@@ -175,24 +174,7 @@ class TerminalConsole : public ScreenConsole {
   }
 
   void open(std::FILE* transcript) {
-    struct sigaction action {};
-    action.sa_handler = record_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: a signal ends the key wait at once
-    sigset_t handled;
-    sigemptyset(&handled);
-    for (const int s : kHandledSignals) {
-      struct sigaction old {};
-      if (sigaction(s, &action, &old) == 0) {
-        undo_.push_back([s, old] { sigaction(s, &old, nullptr); });
-      }
-      sigaddset(&handled, s);
-    }
-    // Blocked on entry, they would never reach the handler.
-    sigset_t old_mask;
-    if (sigprocmask(SIG_UNBLOCK, &handled, &old_mask) == 0) {
-      undo_.push_back([old_mask] { sigprocmask(SIG_SETMASK, &old_mask, nullptr); });
-    }
+    install_signal_handlers();
     // Only the character type comes from the user's locale: number formats
     // elsewhere in the program stay those of the C locale.
     if (const char* old_ctype = std::setlocale(LC_CTYPE, nullptr)) {
@@ -205,6 +187,9 @@ class TerminalConsole : public ScreenConsole {
     const bool utf8 = codeset == "UTF-8" || codeset == "utf8";
     std::FILE* out = open_terminal_output(transcript);
     if (out == nullptr) return;
+    // The terminal's modes before curses changes them.
+    termios modes{};
+    have_modes_ = ::tcgetattr(fileno(out), &modes) == 0;
     try {
       terminal_ = std::make_unique<TerminalScreen>(
           nullptr, out, stdin, utf8 ? GlyphSet::unicode : GlyphSet::ascii, kKeyTimeoutMs);
@@ -216,21 +201,35 @@ class TerminalConsole : public ScreenConsole {
       terminal_.reset();
       std::fflush(out);
     });
+    arm_restore_on_signal(fileno(out), modes);
     if (transcript != nullptr) transcript_.emplace(transcript, terminal_->glyphs(), true);
+  }
+
+  // Signals ---------------------------------------------------------------
+
+  // First of all, so that curses, which installs its own handlers where it
+  // finds none, leaves ours; undone last.
+  void install_signal_handlers() {
+    auto handlers = std::make_shared<ExitSignalHandlers>();
+    undo_.push_back([handlers]() mutable { handlers.reset(); });
+  }
+
+  // A signal that cannot wait for the key loop gives the terminal `fd` its
+  // `modes` of before curses back, with the main screen, itself.
+  void arm_restore_on_signal(int fd, const termios& modes) {
+    if (!have_modes_) return;
+    restore_terminal_on_signal(fd, modes, terminal_leaving_sequence());
+    undo_.push_back([] { forget_terminal_on_signal(); });
+  }
+
+  void act_on_signal() {
+    if (const int s = take_exit_signal(); s != 0) throw ProgramEnd{128 + s};
   }
 
   void restore() {
     while (!undo_.empty()) {
       undo_.back()();
       undo_.pop_back();
-    }
-  }
-
-  void act_on_signal() {
-    const int s = g_signal_received;
-    if (s != 0) {
-      g_signal_received = 0;
-      throw ProgramEnd{128 + s};
     }
   }
 
@@ -272,6 +271,7 @@ class TerminalConsole : public ScreenConsole {
   std::unique_ptr<TerminalScreen> terminal_;    // curses on standard output, null once ended
   std::string open_error_;                      // why the terminal cannot be used, if so
   bool started_ = false;                        // a display mode has been set once
+  bool have_modes_ = false;                     // the terminal's modes before curses are known
 };
 
 }  // namespace

@@ -152,6 +152,12 @@ TerminalKey TerminalScreen::read_escape_sequence() {
     wint_t key = 0;
     const int kind = wget_wch(stdscr, &key);
     if (kind != OK) break;  // a lone ESC, or a function key after it
+    if (key == 3) {
+      // Ctrl-C is never part of a sequence: ESC then Ctrl-C (Alt-Ctrl-C, a
+      // fast typist) still ends the program.
+      wtimeout(stdscr, key_timeout_ms_);
+      return {TerminalKey::Kind::key, Keystroke::of_character(3)};
+    }
     sequence.push_back(static_cast<char32_t>(key));
   }
   wtimeout(stdscr, key_timeout_ms_);

@@ -113,9 +113,15 @@ TEST(ScriptFrontEnd, CrLfAndLfEndLinesAlike) {
   EXPECT_EQ(unended.exit_status, 0) << "a last line without a line end still counts";
   EXPECT_EQ(crlf.out, lf.out);
   EXPECT_EQ(unended.out, lf.out);
-  // A CR that does not end the line is a character of it.
-  const ProcessResult inner = run_demo("Ma\rrs\n1,2\nN\n");
-  EXPECT_EQ(screens_of(inner.out).at(0).at(21), "NAME=[Ma♪rs]");
+  // A CR or a Ctrl-Z inside a line is dropped, as the keyboard cannot type
+  // them either (an answer holding one would corrupt the settings file).
+  for (const char* inner_line : {"Ma\rrs\n",
+                                 "M\x1a"
+                                 "ars\x1a\n",
+                                 "\r\x1aMars\r\r\n"}) {
+    const ProcessResult inner = run_demo(inner_line + std::string("1,2\nN\n"));
+    EXPECT_EQ(screens_of(inner.out).at(0).at(21), "NAME=[Mars]") << inner_line;
+  }
 }
 
 TEST(ScriptFrontEnd, ALineLongerThan255CharactersIsCut) {

@@ -12,10 +12,13 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/processes.hpp"
 #include "support/tmux_session.hpp"
 
 namespace mars {
@@ -68,6 +71,18 @@ class Demo : public TmuxSession {
   explicit Demo(const TmuxSession::Options& options = {})
       : TmuxSession({"/bin/sh", "-c", kDemoUnderShell, CONSOLE_DEMO}, options) {}
 };
+
+// The demo's process id: the child of the shell in the pane (0 if not found).
+int demo_pid(const TmuxSession& t) {
+  const std::optional<int> shell = t.command_pid();
+  if (!shell) return 0;
+  for (int polls = 0; polls < 2000; ++polls) {
+    const std::vector<int> children = test::child_processes(*shell);
+    if (!children.empty()) return children.front();
+    usleep(5000);
+  }
+  return 0;
+}
 
 // Waits for the demo to end with `status` and checks that it left the
 // alternate screen.
@@ -348,6 +363,84 @@ TEST(TerminalFrontEnd, SignalsRestoreTheTerminal) {
   }
 }
 
+// Every other signal that ends the program restores the terminal too and
+// ends with 128 + its number. Sent to the demo itself, not to the shell.
+TEST(TerminalFrontEnd, OtherSignalsRestoreTheTerminal) {
+  SKIP_WITHOUT_TMUX();
+  for (const int s : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF}) {
+    SCOPED_TRACE(strsignal(s));
+    Demo t;
+    ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+    const int pid = demo_pid(t);
+    ASSERT_GT(pid, 0);
+    const test::KilledAtScopeEnd guard(pid);
+    ASSERT_EQ(kill(pid, s), 0);
+    expect_end(t, 128 + s);
+  }
+}
+
+// The demo is built as this test is: with the sanitizers or without.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerBuild = true;
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+
+// A fault signal restores the terminal, then takes its default action (the
+// status is 128 + its number). In a sanitizer build the sanitizer's own
+// handler is left in place and reports the fault itself.
+TEST(TerminalFrontEnd, FaultSignalsRestoreTheTerminalUnlessASanitizerReportsThem) {
+  SKIP_WITHOUT_TMUX();
+  for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    SCOPED_TRACE(strsignal(s));
+    if (kSanitizerBuild && s != SIGSEGV) continue;
+    Demo t;
+    ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+    const int pid = demo_pid(t);
+    ASSERT_GT(pid, 0);
+    const test::KilledAtScopeEnd guard(pid);
+    ASSERT_EQ(kill(pid, s), 0);
+    if (kSanitizerBuild) {
+      ASSERT_TRUE(t.wait_for_text("[exit ")) << t.last_screen();
+      EXPECT_NE(t.last_screen().find("Sanitizer"), std::string::npos) << t.last_screen();
+    } else {
+      expect_end(t, 128 + s);
+    }
+  }
+}
+
+// A signal ends the program at once whatever it is doing, not only at the
+// next key wait: here it computes for ever and never reads a key again.
+TEST(TerminalFrontEnd, ASignalEndsTheProgramWhileItComputes) {
+  SKIP_WITHOUT_TMUX();
+  for (const int s : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(s));
+    Demo t;
+    ASSERT_TRUE(t.wait_for_text("NAME?")) << t.last_screen();
+    const int pid = demo_pid(t);
+    ASSERT_GT(pid, 0);
+    const test::KilledAtScopeEnd guard(pid);
+    t.type("BUSY");
+    t.send_keys({"Enter"});
+    // Running, no longer asleep in the key wait.
+    bool busy = false;
+    for (int polls = 0; polls < 2000 && !busy; ++polls) {
+      const auto status = test::process_status(pid);
+      busy = status && status->state == 'R';
+      if (!busy) usleep(5000);
+    }
+    ASSERT_TRUE(busy) << "the demo never started computing";
+    t.signal_command(s);  // through the shell, which passes it on
+    expect_end(t, 128 + s);
+  }
+}
+
 TEST(TerminalFrontEnd, AnUnhandledFailureRestoresTheTerminalThenReports) {
   SKIP_WITHOUT_TMUX();
   Demo t;
@@ -458,6 +551,112 @@ TEST(TerminalFrontEnd, AHangUpWithoutASignalEndsTheProgram) {
   }
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+}
+
+// The demo on a pseudo-terminal of the test's own, as its controlling
+// terminal, so that bytes can be sent to it in one write.
+class PtyDemo {
+ public:
+  PtyDemo() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    const std::string slave_name = ptsname(master_);
+    child_ = fork();
+    if (child_ == 0) {
+      setsid();
+      const int slave = open(slave_name.c_str(), O_RDWR);
+      if (slave < 0) _exit(101);
+      winsize size{};
+      size.ws_row = 25;
+      size.ws_col = 80;
+      ioctl(slave, TIOCSWINSZ, &size);
+      dup2(slave, 0);
+      dup2(slave, 1);
+      dup2(slave, 2);
+      close(slave);
+      close(master_);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      execl(CONSOLE_DEMO, CONSOLE_DEMO, static_cast<char*>(nullptr));
+      _exit(102);
+    }
+  }
+  ~PtyDemo() {
+    if (child_ > 0 && !ended_) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  PtyDemo(const PtyDemo&) = delete;
+  PtyDemo& operator=(const PtyDemo&) = delete;
+
+  bool started() const { return child_ > 0; }
+
+  // Reads what the demo paints until `text` has shown; whether it did.
+  bool wait_for_output(const std::string& text) {
+    for (int polls = 0; polls < 2000 && seen_.find(text) == std::string::npos; ++polls) {
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, 10) > 0) {
+        char buffer[4096];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        seen_.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    return seen_.find(text) != std::string::npos;
+  }
+
+  // Reads what is there to read, waiting 10 ms at most.
+  void drain() {
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, 10) > 0 && (fd.revents & POLLIN) != 0) {
+      char buffer[4096];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n > 0) seen_.append(buffer, static_cast<std::size_t>(n));
+    } else {
+      usleep(10000);
+    }
+  }
+
+  // Sends `bytes` in one write.
+  bool send(const std::string& bytes) const {
+    return write(master_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  }
+
+  // The exit status once the demo has ended (reading on meanwhile, so that
+  // it never blocks on a full terminal), or nullopt when it does not end.
+  std::optional<int> wait_for_exit() {
+    for (int polls = 0; polls < 2000; ++polls) {
+      int status = 0;
+      if (waitpid(child_, &status, WNOHANG) == child_) {
+        ended_ = true;
+        if (WIFEXITED(status)) return WEXITSTATUS(status);
+        return 128 + WTERMSIG(status);
+      }
+      drain();
+    }
+    return std::nullopt;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t child_ = -1;
+  bool ended_ = false;
+  std::string seen_;
+};
+
+// ESC and Ctrl-C in one write (Alt-Ctrl-C, or a fast typist): the Ctrl-C
+// still ends the program, alone or inside an escape sequence.
+TEST(TerminalFrontEnd, CtrlCAfterEscapeEndsTheProgram) {
+  for (const char* bytes : {"\x1b\x03", "\x1b[\x03", "\x1b[1;\x03", "\x1bO\x03"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(bytes)));
+    PtyDemo demo;
+    ASSERT_TRUE(demo.started());
+    ASSERT_TRUE(demo.wait_for_output("NAME?"));
+    ASSERT_TRUE(demo.send(bytes));
+    EXPECT_EQ(demo.wait_for_exit(), 128 + SIGINT);
+  }
 }
 
 }  // namespace
