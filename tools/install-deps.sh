@@ -10,7 +10,7 @@ set -euo pipefail
 run_packages=(build-essential cmake ninja-build pkg-config libncurses-dev
               liberfa-dev libcli11-dev libcairo2-dev zlib1g-dev console-setup-linux)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux faketime locales
-               clang clang-format libexpat1-dev)
+               clang clang-format libexpat1-dev tzdata)
 
 packages=("${run_packages[@]}")
 if [ "${1:-all}" != run ]; then

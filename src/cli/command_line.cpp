@@ -25,6 +25,14 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const
   } catch (const CLI::ParseError& e) {
     throw UsageError(e.what());
   }
+  // An option given with an empty value ("--times ''", a shell variable that
+  // happened to be empty) is refused rather than taken as not given.
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->count() == 0 || option->get_expected_min() == 0) continue;
+    for (const std::string& value : option->results()) {
+      if (value.empty()) throw UsageError(option->get_name(), value, "empty");
+    }
+  }
   return std::nullopt;
 }
 

@@ -2,10 +2,39 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 namespace mars::cli {
 
+namespace {
+
+// A value as an error message may show it: control bytes (a NUL, an escape
+// sequence, a line end) written as \xNN so that nothing typed or read from a
+// file can act on the terminal or end the line early, and a long value cut
+// with "..." after its first kMaxShownValue bytes.
+constexpr std::size_t kMaxShownValue = 80;
+
+std::string shown_value(std::string_view value) {
+  std::string shown;
+  for (std::size_t i = 0; i < value.size() && i < kMaxShownValue; ++i) {
+    const unsigned char c = static_cast<unsigned char>(value[i]);
+    if (c < 0x20 || c == 0x7F) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += kHex[c >> 4];
+      shown += kHex[c & 15];
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  if (value.size() > kMaxShownValue) shown += "...";
+  return shown;
+}
+
+}  // namespace
+
 UsageError::UsageError(std::string_view option, std::string_view value, std::string_view reason)
-    : std::runtime_error(std::string(option) + " '" + std::string(value) +
+    : std::runtime_error(std::string(option) + " '" + shown_value(value) +
                          "': " + std::string(reason)) {}
 
 std::string error_line(std::string_view program, std::string_view message) {
@@ -43,6 +72,9 @@ int report(std::string_view program, std::string_view message, int status) {
 }  // namespace
 
 int run_tool(std::string_view program, const std::function<int()>& body) {
+  // A file-size limit makes a write fail (EFBIG) instead of killing the
+  // program, so that the output file is abandoned cleanly and reported.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return body();
   } catch (const UsageError& e) {

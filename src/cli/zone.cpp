@@ -21,18 +21,17 @@ int system_offset_at(Micros m) {
   const time_t seconds = static_cast<time_t>(floor_div(m, kMicrosPerSecond));
   struct tm local {};
   if (localtime_r(&seconds, &local) == nullptr) return 0;
-  const long gmtoff = local.tm_gmtoff;
-  return static_cast<int>(std::lround(static_cast<double>(gmtoff) / 60));
+  return static_cast<int>(local.tm_gmtoff);
 }
 
 }  // namespace
 
-int zone_offset_at(const Zone& zone, Micros m) {
+int zone_offset_seconds_at(const Zone& zone, Micros m) {
   switch (zone.kind) {
     case Zone::Kind::universal:
       return 0;
     case Zone::Kind::fixed:
-      return zone.offset_minutes;
+      return zone.offset_minutes * 60;
     case Zone::Kind::system:
       return system_offset_at(m);
   }
@@ -41,14 +40,16 @@ int zone_offset_at(const Zone& zone, Micros m) {
 
 std::optional<Micros> instant_of_local(const Zone& zone, const CivilTime& civil) {
   const Micros wall = micros_from_civil(civil);
-  if (zone.kind != Zone::Kind::system) return wall - zone_offset_at(zone, wall) * kMicrosPerMinute;
+  if (zone.kind != Zone::Kind::system) {
+    return wall - zone_offset_seconds_at(zone, wall) * kMicrosPerSecond;
+  }
   tzset();
   // The offsets in force a day either side bound every offset the wall time
   // can have; each candidate is kept when its offset is the one assumed.
   std::optional<Micros> first;
   for (const Micros probe : {wall - kMicrosPerDay, wall, wall + kMicrosPerDay}) {
-    const Micros candidate = wall - system_offset_at(probe) * kMicrosPerMinute;
-    if (system_offset_at(candidate) * kMicrosPerMinute == wall - candidate) {
+    const Micros candidate = wall - system_offset_at(probe) * kMicrosPerSecond;
+    if (system_offset_at(candidate) * kMicrosPerSecond == wall - candidate) {
       if (!first || candidate < *first) first = candidate;
     }
   }

@@ -16,10 +16,11 @@ struct Zone {
   bool is_universal() const { return kind == Kind::universal; }
 };
 
-// Minutes east of Greenwich in force at the UT instant `m` in `zone`.
-// For the system zone, localtime_r's offset (TZ read by tzset first);
-// seconds of an offset (old local mean times) are rounded to the minute.
-int zone_offset_at(const Zone& zone, Micros m);
+// Seconds east of Greenwich in force at the UT instant `m` in `zone`. For
+// the system zone, localtime_r's offset (TZ read by tzset first), seconds
+// included: the local mean times of the zone database before standard time
+// (Europe/Berlin +0:53:28 until 1893) are kept exact.
+int zone_offset_seconds_at(const Zone& zone, Micros m);
 
 // The UT instant of the wall-clock `civil` in `zone`. Returns nothing when
 // the local time does not exist (skipped by a change to summer time); a local

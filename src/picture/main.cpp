@@ -165,6 +165,7 @@ int run(int argc, char** argv) {
   only("--axis-up", o.axis_up, false);
   only("--cga", o.cga, true);
   only("--flattening", !o.flattening.empty(), true);
+  only("--font-dir", app.count("--font-dir") > 0, true);
 
   mars::PictureFormat format = mars::PictureFormat::png;
   if (o.output != "-") {

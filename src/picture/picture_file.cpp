@@ -68,6 +68,8 @@ void write_picture(PictureFormat format, int width, int height,
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
         cairo_svg_surface_create_for_stream(write_to_sink, &state, width, height));
     check(cairo_surface_status(surface.get()), state);
+    // Sized in pixels, as the PNG of the same picture, not in points.
+    cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
     paint_on(surface.get(), paint, state);
     cairo_surface_finish(surface.get());
     check(cairo_surface_status(surface.get()), state);

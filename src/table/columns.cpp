@@ -92,6 +92,10 @@ std::vector<Column> parse_columns(std::string_view list, bool with_site) {
     if ((found->column == Column::altitude || found->column == Column::azimuth) && !with_site) {
       throw cli::UsageError("--columns", list, std::string(found->name) + " needs --site");
     }
+    if (std::find(columns.begin(), columns.end(), found->column) != columns.end()) {
+      // A JSON object cannot hold one key twice.
+      throw cli::UsageError("--columns", list, "column '" + std::string(name) + "' given twice");
+    }
     columns.push_back(found->column);
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);

@@ -59,6 +59,14 @@ std::size_t text_width(Column c) {
   return std::max(width, column_name(c).size());
 }
 
+// The text table shows instants to the second, so that its columns stay
+// aligned whatever fraction an instant has (`now`, a step of 1.5 s); CSV and
+// JSON carry the microseconds.
+Micros to_the_second(Micros m) {
+  const Micros within = m % kMicrosPerSecond;
+  return m - (within < 0 ? within + kMicrosPerSecond : within);
+}
+
 void pad_to(std::string& out, std::size_t start, std::size_t width) {
   const std::size_t used = out.size() - start;
   if (used < width) out.append(width - used, ' ');
@@ -231,10 +239,11 @@ void RowWriter::text_row(const MarsRow& row, std::string_view feature, std::stri
     const bool last = i + 1 == columns_.size();
     switch (c) {
       case Column::utc:
-        out += format_iso8601(row.ut);
+        out += format_iso8601(to_the_second(row.ut));
         break;
       case Column::local:
-        out += format_iso8601(row.ut, cli::zone_offset_at(zone_, row.ut), false);
+        out +=
+            format_local_iso8601(to_the_second(row.ut), cli::zone_offset_seconds_at(zone_, row.ut));
         break;
       case Column::feature:
         out.append(feature);
@@ -261,7 +270,7 @@ void RowWriter::csv_row(const MarsRow& row, std::string_view feature, std::strin
         out += format_iso8601(row.ut);
         break;
       case Column::local:
-        out += format_iso8601(row.ut, cli::zone_offset_at(zone_, row.ut), false);
+        out += format_local_iso8601(row.ut, cli::zone_offset_seconds_at(zone_, row.ut));
         break;
       case Column::feature:
         append_csv_text(feature, out);
@@ -288,7 +297,8 @@ void RowWriter::json_row(const MarsRow& row, std::string_view feature, std::stri
         append_json_text(format_iso8601(row.ut), out);
         break;
       case Column::local:
-        append_json_text(format_iso8601(row.ut, cli::zone_offset_at(zone_, row.ut), false), out);
+        append_json_text(format_local_iso8601(row.ut, cli::zone_offset_seconds_at(zone_, row.ut)),
+                         out);
         break;
       case Column::feature:
         append_json_text(feature, out);

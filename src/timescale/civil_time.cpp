@@ -106,8 +106,10 @@ Micros latest_instant() {
   return micros_from_civil(CivilTime{kLastYear, 12, 31, 23, 59, 59, 999'999});
 }
 
-std::string format_iso8601(Micros m, int offset_minutes, bool z_for_utc) {
-  const CivilTime t = civil_from_micros(m + offset_minutes * kMicrosPerMinute);
+namespace {
+
+std::string format_at_offset(Micros m, int offset_seconds, bool z_for_utc) {
+  const CivilTime t = civil_from_micros(m + offset_seconds * kMicrosPerSecond);
   // Written digit by digit: a table prints one per row.
   char text[40];
   char* p = text;
@@ -137,16 +139,30 @@ std::string format_iso8601(Micros m, int offset_minutes, bool z_for_utc) {
     *p++ = '.';
     put(t.microsecond / 1000, 3);
   }
-  if (offset_minutes == 0 && z_for_utc) {
+  if (offset_seconds == 0 && z_for_utc) {
     *p++ = 'Z';
   } else {
-    const int a = offset_minutes < 0 ? -offset_minutes : offset_minutes;
-    *p++ = offset_minutes < 0 ? '-' : '+';
-    put(a / 60, 2);
+    const int a = offset_seconds < 0 ? -offset_seconds : offset_seconds;
+    *p++ = offset_seconds < 0 ? '-' : '+';
+    put(a / 3600, 2);
     *p++ = ':';
-    put(a % 60, 2);
+    put(a / 60 % 60, 2);
+    if (a % 60 != 0) {
+      *p++ = ':';
+      put(a % 60, 2);
+    }
   }
   return std::string(text, p);
+}
+
+}  // namespace
+
+std::string format_iso8601(Micros m, int offset_minutes, bool z_for_utc) {
+  return format_at_offset(m, offset_minutes * 60, z_for_utc);
+}
+
+std::string format_local_iso8601(Micros m, int offset_seconds) {
+  return format_at_offset(m, offset_seconds, false);
 }
 
 double julian_date_of(Micros m) {

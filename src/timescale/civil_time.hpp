@@ -65,6 +65,11 @@ Micros latest_instant();
 // written are those of m + offset.
 std::string format_iso8601(Micros m, int offset_minutes = 0, bool z_for_utc = true);
 
+// The same for a local time whose offset has seconds (the local mean times
+// of the time-zone database before standard time): the fields of
+// m + offset_seconds, then "+HH:MM", or "+HH:MM:SS" when the offset has them.
+std::string format_local_iso8601(Micros m, int offset_seconds);
+
 // The Julian date of an instant, as one double (whole and fraction summed).
 double julian_date_of(Micros m);
 

@@ -212,6 +212,30 @@ TEST(Instants, FileOfInstantsWithItsLineNumbers) {
   EXPECT_THROW(streamed->next(m), UsageError);
 }
 
+// The zone database's Europe/Berlin (package tzdata), which before standard
+// time (1893) keeps Berlin's local mean time, +0:53:28.
+class BerlinZoneDatabase : public CentralEuropeanTime {
+ protected:
+  void SetUp() override {
+    CentralEuropeanTime::SetUp();
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+  }
+};
+
+TEST_F(BerlinZoneDatabase, OffsetsWithSecondsAreKeptToTheSecond) {
+  const Zone local{Zone::Kind::system, 0};
+  // Rounded to the minute the offset would move the instant by 28 s, 0.11
+  // degrees of central meridian.
+  EXPECT_EQ(resolve_time("--at", "1880-07-01T12:00", local, 0) + 28 * kMicrosPerSecond,
+            utc(1880, 7, 1, 11, 7));
+  EXPECT_EQ(zone_offset_seconds_at(local, utc(1880, 7, 1, 11)), 53 * 60 + 28);
+  EXPECT_EQ(format_local_iso8601(utc(1880, 7, 1, 11, 6, 32), 53 * 60 + 28),
+            "1880-07-01T12:00:00+00:53:28");
+  // And standard time after it.
+  EXPECT_EQ(resolve_time("--at", "1990-11-27T01:00", local, 0), utc(1990, 11, 27, 0));
+}
+
 TEST_F(CentralEuropeanTime, LocalTimesAcrossTheChangesOfClock) {
   const Zone local{Zone::Kind::system, 0};
   // Winter and summer offsets.
@@ -227,8 +251,8 @@ TEST_F(CentralEuropeanTime, LocalTimesAcrossTheChangesOfClock) {
   // An explicit offset wins over the zone.
   EXPECT_EQ(resolve_time("--at", "2021-07-15T12:00Z", local, 0), utc(2021, 7, 15, 12));
   // The offsets shown for the local column.
-  EXPECT_EQ(zone_offset_at(local, utc(2021, 3, 28, 0, 59)), 60);
-  EXPECT_EQ(zone_offset_at(local, utc(2021, 3, 28, 1)), 120);
+  EXPECT_EQ(zone_offset_seconds_at(local, utc(2021, 3, 28, 0, 59)), 3600);
+  EXPECT_EQ(zone_offset_seconds_at(local, utc(2021, 3, 28, 1)), 7200);
 
   // A series in local time steps in UT: 01:00, then 03:00 and 04:00 local.
   TimeOptions o;

@@ -67,6 +67,10 @@ TEST(PictureCommandLine, BadInputEndsWithOneLineAndNoFile) {
        2,
        "mars-picture: --mirror: only with --view disc"},
       {{"--cga", "-o", "OUT.png"}, 2, "mars-picture: --cga: only with --view screen"},
+      {{"--font-dir", "FONTS", "-o", "OUT.png"},
+       2,
+       "mars-picture: --font-dir: only with --view screen"},
+      {{"--at", "", "-o", "OUT.png"}, 2, "mars-picture: --at '': empty"},
       {{"--view", "screen", "--flattening", "x", "-o", "OUT.png"},
        2,
        "mars-picture: --flattening 'x': not a number"},
@@ -116,6 +120,14 @@ TEST(PictureCommandLine, AFailedRunLeavesAnExistingPictureAlone) {
   const test::ProcessResult r =
       run({"--view", "screen", "--font-dir", folder.path().string(), "-o", out});
   EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(folder.read("old.png"), "earlier picture");
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"old.png"});
+
+  // A file-size limit is a write error, not a kill that leaves the
+  // temporary file behind.
+  const test::ProcessResult limited = test::run_process(
+      {"/bin/sh", "-c", "ulimit -f 10; exec \"$0\" --size 2000 -o \"$1\"", MARS_PICTURE, out}, "");
+  EXPECT_EQ(limited.exit_status, 1) << limited.err;
   EXPECT_EQ(folder.read("old.png"), "earlier picture");
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"old.png"});
 }
@@ -182,8 +194,8 @@ TEST(PictureCommandLine, SvgIsWellFormedXmlOfTheRightSize) {
     EXPECT_TRUE(parsed) << XML_ErrorString(XML_GetErrorCode(parser));
     XML_ParserFree(parser);
     EXPECT_EQ(s.root, "svg");
-    EXPECT_EQ(s.width, std::string(c.width) + "pt");
-    EXPECT_EQ(s.height, std::string(c.height) + "pt");
+    EXPECT_EQ(s.width, std::string(c.width) + "px");
+    EXPECT_EQ(s.height, std::string(c.height) + "px");
     EXPECT_EQ(s.view_box, std::string("0 0 ") + c.width + " " + c.height);
     if (c.image) {
       EXPECT_EQ(s.images, 1);

@@ -162,6 +162,15 @@ TEST(TableErrors, OneLineNamingTheOptionAndStatus2) {
       {{"--at", "now", "--from", "now"}, "--at"},
       {{"--local", "--zone", "+1"}, "--local"},
       {{"--count", "3"}, "--count"},
+      // An empty value (an empty shell variable) is refused, not taken as none.
+      {{"--times", ""}, "--times '': empty"},
+      {{"--output", ""}, "--output '': empty"},
+      {{"--zone", "", "--at", "2020-01-01"}, "--zone '': empty"},
+      {{"--columns", ""}, "--columns '': empty"},
+      // A JSON object cannot hold a key twice.
+      {{"--columns", "utc,cm,cm"}, "column 'cm' given twice"},
+      // What a message shows of a value cannot act on the terminal.
+      {{"--at", "2020\x1b]2;x\x07"}, "--at '2020\\x1b]2;x\\x07'"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -245,6 +254,19 @@ TEST(TableFormats, CsvAndJsonCarryTheSameDoubles) {
   EXPECT_EQ(words(rows[1]), header);
 }
 
+TEST(TableFormats, TextColumnsStayAlignedWhateverTheFractionOfAnInstant) {
+  const test::ProcessResult r =
+      table({"--at", "2026-01-01T00:00:00.123456", "--at", "2026-01-02", "--at", "now", "--zone",
+             "+1", "--columns", "local,utc,cm,de"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const std::vector<std::string> rows = text_lines(r.out);
+  ASSERT_EQ(rows.size(), 5u);  // the title, the header and three rows
+  for (std::size_t n = 2; n < rows.size(); ++n) {
+    EXPECT_EQ(rows[n].size(), rows[1].size()) << rows[n];  // numbers end under their names
+  }
+  EXPECT_EQ(words(rows[2])[1], "2025-12-31T23:00:00Z") << "to the second in the text";
+}
+
 TEST(TableFormats, AboveKeepsOnlyTheRowsHighEnough) {
   const std::vector<std::string> args = {
       "--from",    "2020-10-13T12:00Z", "--count", "48", "--step",   "30m",
@@ -287,6 +309,18 @@ TEST(TableOutput, ReplacedWhenCompleteNeverPartial) {
   EXPECT_EQ(r2.exit_status, 1);
   EXPECT_NE(r2.err.find("/dev/full"), std::string::npos) << r2.err;
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"season.csv"}));
+
+  // A file-size limit is a write error like a full disk, not a kill that
+  // leaves the temporary file behind.
+  const test::ProcessResult r3 = test::run_process(
+      {"/bin/sh", "-c",
+       "ulimit -f 10; exec \"$0\" --output \"$1\" --from 2020-01-01 --count 100000", kTable,
+       target},
+      "");
+  EXPECT_EQ(r3.exit_status, 1) << r3.err;
+  EXPECT_NE(r3.err.find(target), std::string::npos) << r3.err;
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"season.csv"}));
+  EXPECT_EQ(test::read_csv(folder.read("season.csv")).size(), 4u) << "the old file is kept";
 }
 
 TEST(TableOutput, AReaderThatGoesAwayEndsTheRunQuietly) {

@@ -70,6 +70,8 @@ TEST(Calendar, IsoTextAndJulianDate) {
   EXPECT_EQ(format_iso8601(m, 0, false), "1990-11-27T21:05:09+00:00");
   EXPECT_EQ(format_iso8601(m, 120, false), "1990-11-27T23:05:09+02:00");
   EXPECT_EQ(format_iso8601(m, -330, false), "1990-11-27T15:35:09-05:30");
+  EXPECT_EQ(format_local_iso8601(m, -(44 * 60 + 30)), "1990-11-27T20:20:39-00:44:30");
+  EXPECT_EQ(format_local_iso8601(m, 3600), "1990-11-27T22:05:09+01:00");
   EXPECT_EQ(format_iso8601(m + 250'000), "1990-11-27T21:05:09.250Z");
   EXPECT_EQ(format_iso8601(m + 7), "1990-11-27T21:05:09.000007Z");
   EXPECT_EQ(format_iso8601(micros_from_civil({-44, 3, 15, 0, 0, 0, 0})), "-0044-03-15T00:00:00Z");
