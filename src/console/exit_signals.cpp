@@ -105,7 +105,10 @@ ExitSignalHandlers::ExitSignalHandlers() {
     if (::sigaction(s, &action, nullptr) == 0) saved_.push_back({s, old});
   };
   for (const int s : kExitSignals) install(s, on_exit_signal, 0, false);
-  install(SIGXFSZ, SIG_IGN, 0, false);
+  // Ignored for the rest of the run, not only while the handlers stand: the
+  // report of a failed write comes after them, and a size-limited standard
+  // error must fail that write too, not kill the program before its status.
+  ::signal(SIGXFSZ, SIG_IGN);
   if (!kSanitizerBuild) {
     for (const int s : kFaultSignals) install(s, on_fault_signal, SA_RESETHAND | SA_NODEFER, true);
   }

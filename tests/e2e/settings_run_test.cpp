@@ -385,6 +385,16 @@ TEST(UnwritableSettingsFile, WriteFailsAfterTheFileWasFound) {
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"Mars.Cfg"});
     EXPECT_EQ(folder.read("Mars.Cfg"), kFile);
   }
+  // With standard error a file under the same limit the report cannot be
+  // written either: the status still says it failed, no signal kills it.
+  ScratchFolder folder;
+  folder.write("Mars.Cfg", kFile);
+  const std::vector<std::string> wrapper = {"/bin/sh", "-c",
+                                            "ulimit -f 0; exec \"$0\" 2>report.txt"};
+  const RunResult run =
+      run_script(folder, lines({"", "n", "1", "2", "3", "4", "5", ""}), {}, wrapper);
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(folder.read("Mars.Cfg"), kFile);
 }
 
 // The dialogue run as "nobody" (the tests run as root here) in a folder of

@@ -332,5 +332,33 @@ TEST_F(TerminalRun, ALoggedSessionShowsEachQuestionAndKeepsEveryScreen) {
       << shown;
 }
 
+// Ctrl-Z in a logged session stops the whole job, the program and the
+// reader of its output, as the terminal itself does: the shell gets its
+// prompt back, and fg brings the program back as it was, the log complete.
+TEST_F(TerminalRun, CtrlZStopsALoggedSessionAsAJob) {
+  folder_.write("Mars.Cfg", settings_file("57", "0"));
+  TmuxSession::Options options;
+  options.directory = folder_.path().string();
+  options.environment = {"PS1=$ "};
+  session_ = std::make_unique<TmuxSession>(
+      std::vector<std::string>{"/bin/bash", "--norc", "--noprofile", "-i"}, options);
+  ASSERT_TRUE(session_->wait_for_text("$")) << session_->last_screen();
+  session_->type(std::string("\"") + kBinary + "\" | cat > session.txt");
+  session_->send_keys({"Enter"});
+  ASSERT_TRUE(session_->wait_for_text("DO YOU WANT TO CONTINUE (Y/N)?")) << session_->last_screen();
+  session_->send_keys({"C-z"});
+  ASSERT_TRUE(session_->wait_for_text("Stopped")) << session_->last_screen();
+  EXPECT_FALSE(session_->alternate_screen()) << "the terminal is given back";
+  session_->type("fg");
+  session_->send_keys({"Enter"});
+  ASSERT_TRUE(answer("DO YOU WANT TO CONTINUE (Y/N)?", "n"));
+  // The job ends when the program does; then the shell takes the next line.
+  session_->type("echo \"[ended $?]\"");
+  session_->send_keys({"Enter"});
+  ASSERT_TRUE(session_->wait_for_text("[ended 0]")) << session_->last_screen();
+  EXPECT_NE(folder_.read("session.txt").find("DO YOU WANT TO CONTINUE (Y/N)? n"), std::string::npos)
+      << folder_.read("session.txt");
+}
+
 }  // namespace
 }  // namespace mars::e2e

@@ -125,7 +125,10 @@ class TerminalConsole : public ScreenConsole {
     if (action.kind == KeyAction::Kind::interrupt) throw ProgramEnd{128 + SIGINT};
     // Other keys typed while the screen cannot be seen are dropped, not
     // answered blind.
-    if (too_small() && action.kind != KeyAction::Kind::redraw) return false;
+    if (too_small() && action.kind != KeyAction::Kind::redraw &&
+        action.kind != KeyAction::Kind::suspend) {
+      return false;
+    }
     switch (action.kind) {
       case KeyAction::Kind::insert:
         editor.insert(action.byte);
@@ -143,7 +146,10 @@ class TerminalConsole : public ScreenConsole {
         return true;
       case KeyAction::Kind::suspend:
         // curses leaves the screen, the program stops, and it comes back.
-        std::raise(SIGTSTP);
+        // The whole process group stops, as when the terminal itself reads
+        // Ctrl-Z: a logged session's reader (| tee) stops with the program,
+        // so the shell sees the job stopped and gives its prompt back.
+        ::kill(0, SIGTSTP);
         terminal_->repaint_all();
         break;
       case KeyAction::Kind::redraw:
