@@ -496,75 +496,20 @@ TEST(TerminalFrontEnd, WithoutUtf8AsciiStandsInForGlyphsAndBraille) {
   expect_end(t, 130);
 }
 
-TEST(TerminalFrontEnd, AHangUpWithoutASignalEndsTheProgram) {
-  // The terminal goes away but no SIGHUP comes, because it is not the
-  // program's controlling terminal (as under setsid): the program notices
-  // the hang-up itself instead of waiting on a dead terminal for ever.
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const std::string slave_name = ptsname(master);
-  const pid_t child = fork();
-  if (child == 0) {
-    setsid();
-    const int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
-    if (slave < 0) _exit(101);
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    ioctl(slave, TIOCSWINSZ, &size);
-    dup2(slave, 0);
-    dup2(slave, 1);
-    dup2(slave, 2);
-    close(slave);
-    close(master);
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    execl(CONSOLE_DEMO, CONSOLE_DEMO, static_cast<char*>(nullptr));
-    _exit(102);
-  }
-  ASSERT_GT(child, 0);
-  // Read what the demo paints until its first question shows.
-  std::string seen;
-  for (int polls = 0; polls < 2000 && seen.find("NAME?") == std::string::npos; ++polls) {
-    pollfd fd{master, POLLIN, 0};
-    if (poll(&fd, 1, 10) > 0) {
-      char buffer[4096];
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      seen.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-  EXPECT_NE(seen.find("NAME?"), std::string::npos);
-  close(master);
-  int status = 0;
-  pid_t ended = 0;
-  for (int polls = 0; polls < 2000 && ended == 0; ++polls) {
-    ended = waitpid(child, &status, WNOHANG);
-    if (ended == 0) usleep(10000);
-  }
-  if (ended == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    FAIL() << "the demo did not end after its terminal hung up";
-  }
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
-}
-
-// The demo on a pseudo-terminal of the test's own, as its controlling
-// terminal, so that bytes can be sent to it in one write.
+// The demo on a pseudo-terminal of the test's own, so that bytes can be
+// sent to it in one write: as its controlling terminal, or (`controlling`
+// false) as a terminal it only reads and writes, which sends it no SIGHUP
+// when it goes away.
 class PtyDemo {
  public:
-  PtyDemo() {
+  explicit PtyDemo(bool controlling = true) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     const std::string slave_name = ptsname(master_);
     child_ = fork();
     if (child_ == 0) {
       setsid();
-      const int slave = open(slave_name.c_str(), O_RDWR);
+      const int slave = open(slave_name.c_str(), controlling ? O_RDWR : O_RDWR | O_NOCTTY);
       if (slave < 0) _exit(101);
       winsize size{};
       size.ws_row = 25;
@@ -619,6 +564,12 @@ class PtyDemo {
     }
   }
 
+  // The terminal goes away: its master side is closed.
+  void hang_up() {
+    close(master_);
+    master_ = -1;
+  }
+
   // Sends `bytes` in one write.
   bool send(const std::string& bytes) const {
     return write(master_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
@@ -645,6 +596,17 @@ class PtyDemo {
   bool ended_ = false;
   std::string seen_;
 };
+
+TEST(TerminalFrontEnd, AHangUpWithoutASignalEndsTheProgram) {
+  // The terminal goes away but no SIGHUP comes, because it is not the
+  // program's controlling terminal (as under setsid): the program notices
+  // the hang-up itself instead of waiting on a dead terminal for ever.
+  PtyDemo demo(false);
+  ASSERT_TRUE(demo.started());
+  EXPECT_TRUE(demo.wait_for_output("NAME?"));
+  demo.hang_up();
+  EXPECT_EQ(demo.wait_for_exit(), 128 + SIGHUP) << "the demo ended after its terminal hung up";
+}
 
 // ESC and Ctrl-C in one write (Alt-Ctrl-C, or a fast typist): the Ctrl-C
 // still ends the program, alone or inside an escape sequence.
