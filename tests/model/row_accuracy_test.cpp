@@ -3,7 +3,7 @@
 // tests/precise/data/truth-README.md): every column of every row within the
 // model's bound, and the largest error of each column printed.
 //
-// The precise model's bounds are its specification. The classic model's are
+// The precise model's bounds are the accuracy it is built to. The classic model's are
 // not a claim of accuracy but a guard: about twice the errors measured when
 // the derived columns were written, so that a change which makes a column
 // worse is seen.
