@@ -10,7 +10,6 @@
 #include "picture/disc_picture.hpp"
 #include "picture/picture_file.hpp"
 #include "picture/screen_picture.hpp"
-#include "picture/view_quantities.hpp"
 
 namespace {
 
@@ -20,7 +19,7 @@ void BM_DiscPicturePng640(benchmark::State& bench) {
   std::size_t bytes = 0;
   for (auto _ : bench) {
     mars::DiscPicture p;
-    p.quantities = mars::view_quantities_of(model->row(instant, 57));
+    p.row = model->row(instant, 57);
     p.instant = "1990-11-27 00:00:00 UT";
     p.model = "classic";
     instant += 3600000000;

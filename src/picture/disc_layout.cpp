@@ -32,8 +32,8 @@ struct BodyAxes {
   SkyPoint pole, meridian, east;
 };
 
-BodyAxes body_axes(const ViewQuantities& q) {
-  const double p = q.position_angle * kRadians, d = q.earth_declination * kRadians;
+BodyAxes body_axes(const MarsRow& q) {
+  const double p = q.pa * kRadians, d = q.de * kRadians;
   BodyAxes a;
   // The pole projects at position angle P (north through east, east being
   // minus west) and leans toward the viewer by DE.
@@ -106,20 +106,19 @@ ImagePoint sky_direction(const Orientation& o, double position_angle_of_axis, do
   return p;
 }
 
-DiscLayout layout_disc(const ViewQuantities& q, const Orientation& o, const GridIntervals& grid) {
+DiscLayout layout_disc(const MarsRow& q, const Orientation& o, const GridIntervals& grid) {
   DiscLayout layout;
-  const SkyFrame frame{sky_direction(o, q.position_angle, 90),
-                       sky_direction(o, q.position_angle, 0)};
+  const SkyFrame frame{sky_direction(o, q.pa, 90), sky_direction(o, q.pa, 0)};
   layout.east = frame.east;
   layout.north = frame.north;
   const BodyAxes axes = body_axes(q);
-  const double cm = q.central_meridian;
+  const double cm = q.cm;
 
   // Night side: with u toward the Sun on the sky and v across, the limb from
   // v = 1 round the side away from the Sun to v = -1, and back along the
   // terminator, the ellipse u = cos(i) cos t.
   if (q.phase_angle > 0) {
-    const double chi = q.bright_limb_angle * kRadians;
+    const double chi = q.pa_limb * kRadians;
     const double cos_i = std::cos(q.phase_angle * kRadians);
     const double ue = std::sin(chi), un = std::cos(chi);  // toward the Sun
     const double ve = std::cos(chi), vn = -std::sin(chi);
@@ -154,7 +153,7 @@ DiscLayout layout_disc(const ViewQuantities& q, const Orientation& o, const Grid
   circle(0, GridLineKind::equator);
   meridian(cm, GridLineKind::central_meridian);
 
-  const double tilt = q.earth_declination;
+  const double tilt = q.de;
   if (tilt >= 0) layout.north_pole = frame(axes.pole);
   if (tilt <= 0) layout.south_pole = frame(-1.0 * axes.pole);
   layout.central_meridian_limb =

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "picture/view_quantities.hpp"
+#include "model/mars_row.hpp"
 
 namespace mars {
 
@@ -68,10 +68,10 @@ struct DiscLayout {
   ImagePoint east;
 };
 
-// The layout for the quantities `q`. Latitude circles are drawn at every
+// The layout for the row `q`. Latitude circles are drawn at every
 // multiple of the interval strictly between the poles, meridians at every
 // multiple from 0 up to 360 (west longitude); the equator and the central
 // meridian come as their own kinds whatever the intervals.
-DiscLayout layout_disc(const ViewQuantities& q, const Orientation& o, const GridIntervals& grid);
+DiscLayout layout_disc(const MarsRow& q, const Orientation& o, const GridIntervals& grid);
 
 }  // namespace mars

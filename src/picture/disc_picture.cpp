@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "presentation/feature_names.hpp"
 #include "presentation/number_format.hpp"
 
 namespace mars {
@@ -83,16 +84,15 @@ void arrow(cairo_t* cr, double x0, double y0, ImagePoint d, double length, doubl
 }  // namespace
 
 std::vector<std::string> disc_caption(const DiscPicture& p) {
-  const ViewQuantities& q = p.quantities;
+  const MarsRow& q = p.row;
   std::vector<std::string> lines;
   lines.push_back(p.instant + "   " + p.model + " model");
-  lines.push_back("CM " + field(q.central_meridian, 3, 2) + kDegree + "   DE " +
-                  field(q.earth_declination, 3, 2) + kDegree + "   P.A. " +
-                  field(q.position_angle, 3, 2) + kDegree + "   diameter " +
-                  field(q.angular_diameter, 3, 1) + kArcSecond);
-  std::string third =
-      "phase " + field(q.phase, 3, 3) + "   Ls " + fixed(q.solar_longitude, 1) + kDegree;
-  if (!q.feature.empty()) third += "   " + q.feature;
+  lines.push_back("CM " + field(q.cm, 3, 2) + kDegree + "   DE " + field(q.de, 3, 2) + kDegree +
+                  "   P.A. " + field(q.pa, 3, 2) + kDegree + "   diameter " +
+                  field(q.diameter, 3, 1) + kArcSecond);
+  std::string third = "phase " + field(q.phase, 3, 3) + "   Ls " + fixed(q.ls, 1) + kDegree;
+  const std::string feature = feature_at_meridian(q.cm, "");
+  if (!feature.empty()) third += "   " + feature;
   lines.push_back(third);
   return lines;
 }
@@ -101,7 +101,7 @@ void paint_disc_picture(cairo_t* cr, const DiscPicture& p) {
   const double size = p.size;
   const double unit = size / 640;
   const double cx = size / 2, cy = size / 2, radius = kDiscRadiusFraction * size;
-  const DiscLayout layout = layout_disc(p.quantities, p.orientation, p.grid);
+  const DiscLayout layout = layout_disc(p.row, p.orientation, p.grid);
   const bool labelled = p.size >= kMinLabelledSize;
 
   set_colour(cr, kSkyColour);
@@ -181,8 +181,8 @@ void paint_disc_picture(cairo_t* cr, const DiscPicture& p) {
     label_beyond(cr, "S", *layout.south_pole, cx, cy, radius + gap);
   }
   cairo_set_source_rgb(cr, 0.55, 0.90, 1.0);
-  label_beyond(cr, "CM " + field(p.quantities.central_meridian, 3, 1) + kDegree,
-               layout.central_meridian_limb, cx, cy, radius + gap);
+  label_beyond(cr, "CM " + field(p.row.cm, 3, 1) + kDegree, layout.central_meridian_limb, cx, cy,
+               radius + gap);
 
   // The compass in the top right corner: celestial north and east.
   const double compass_x = size - 70 * unit, compass_y = 70 * unit, arm = 40 * unit;

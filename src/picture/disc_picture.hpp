@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/mars_row.hpp"
 #include "picture/disc_layout.hpp"
-#include "picture/view_quantities.hpp"
 
 namespace mars {
 
@@ -33,7 +33,7 @@ inline constexpr int kMaxDiscPictureSize = 8192;
 inline constexpr int kMinLabelledSize = 256;
 
 struct DiscPicture {
-  ViewQuantities quantities;
+  MarsRow row;  // of either model, its sun geometry included (RowNeeds::sun_geometry)
   Orientation orientation;
   GridIntervals grid;
   int size = 640;

@@ -24,7 +24,6 @@
 #include "picture/instant.hpp"
 #include "picture/picture_file.hpp"
 #include "picture/screen_picture.hpp"
-#include "picture/view_quantities.hpp"
 
 namespace {
 
@@ -227,7 +226,7 @@ int run(int argc, char** argv) {
       const bool classic = model.model == mars::cli::ModelKind::classic;
       const std::unique_ptr<mars::RowModel> row_model =
           classic ? mars::make_classic_model(needs) : mars::make_precise_model(needs);
-      disc.quantities = mars::view_quantities_of(row_model->row(instant, delta_t));
+      disc.row = row_model->row(instant, delta_t);
       disc.model = classic ? "classic" : "precise";
     } catch (const mars::InstantOutOfRange& e) {
       throw UsageError("--model", "precise", e.what());
