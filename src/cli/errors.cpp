@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <csignal>
+#include "console/exit_signals.hpp"
 
 namespace mars::cli {
 
@@ -72,9 +72,10 @@ int report(std::string_view program, std::string_view message, int status) {
 }  // namespace
 
 int run_tool(std::string_view program, const std::function<int()>& body) {
-  // A file-size limit makes a write fail (EFBIG) instead of killing the
-  // program, so that the output file is abandoned cleanly and reported.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // The signals that end a program end a tool the same way as the
+  // interactive program: the temporary output file removed, status 128 + n;
+  // a file-size limit makes a write fail (EFBIG), reported as any other.
+  const ExitSignalHandlers signals;
   try {
     return body();
   } catch (const UsageError& e) {

@@ -2,49 +2,20 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "cli/errors.hpp"
+#include "console/exit_signals.hpp"
 
 namespace mars::cli {
 namespace {
-
-// The temporary file an interrupt must remove: one at a time per process,
-// held in a fixed buffer so the signal handler can read it safely.
-char g_pending_temporary[4096];
-std::atomic<bool> g_pending{false};
-
-extern "C" void remove_temporary_and_die(int signal_number) {
-  if (g_pending.load()) ::unlink(g_pending_temporary);
-  ::signal(signal_number, SIG_DFL);
-  ::raise(signal_number);
-}
-
-void watch_interrupts(const std::string& temporary) {
-  if (temporary.size() >= sizeof g_pending_temporary) return;
-  std::memcpy(g_pending_temporary, temporary.c_str(), temporary.size() + 1);
-  g_pending.store(true);
-  for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction current {};
-    sigaction(s, nullptr, &current);
-    if (current.sa_handler == SIG_IGN) continue;  // left ignored, as the caller wanted
-    struct sigaction action {};
-    action.sa_handler = remove_temporary_and_die;
-    sigemptyset(&action.sa_mask);
-    sigaction(s, &action, nullptr);
-  }
-}
-
-void stop_watching() { g_pending.store(false); }
 
 std::string describe(int error) { return std::strerror(error); }
 
@@ -81,7 +52,8 @@ OutputFile::OutputFile(const std::string& path) : name_(path.empty() ? "-" : pat
   owns_fd_ = true;
   temporary_ = pattern;
   target_ = target.string();
-  watch_interrupts(temporary_);
+  // A signal that ends the run removes it (see run_tool).
+  remove_file_on_signal(temporary_.c_str());
   // The permissions of the file replaced, or those a new file gets.
   mode_t mode = 0;
   if (exists) {
@@ -98,7 +70,7 @@ OutputFile::~OutputFile() {
   if (owns_fd_ && fd_ >= 0) ::close(fd_);
   if (!temporary_.empty() && !committed_) {
     ::unlink(temporary_.c_str());
-    stop_watching();
+    forget_file_on_signal();
   }
 }
 
@@ -132,7 +104,7 @@ void OutputFile::commit() {
   if (::close(fd) != 0) fail("cannot write", errno);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail("cannot replace", errno);
   committed_ = true;
-  stop_watching();
+  forget_file_on_signal();
 }
 
 }  // namespace mars::cli

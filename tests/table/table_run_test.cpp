@@ -323,6 +323,24 @@ TEST(TableOutput, ReplacedWhenCompleteNeverPartial) {
   EXPECT_EQ(test::read_csv(folder.read("season.csv")).size(), 4u) << "the old file is kept";
 }
 
+// A signal that ends a long run removes the temporary file and leaves the old
+// one; the status says which signal it was.
+TEST(TableOutput, ASignalEndsTheRunWithoutAPartialFile) {
+  ScratchFolder folder;
+  folder.write("long.csv", "old\n");
+  const std::string target = (folder.path() / "long.csv").string();
+  const test::ProcessResult r = test::run_process(
+      {"/bin/sh", "-c",
+       "\"$0\" --from 2000-01-01 --count 50000000 --format csv --output \"$1\" & pid=$!; "
+       "while [ \"$(ls -A \"$2\" | wc -l)\" -lt 2 ] && kill -0 $pid 2>/dev/null; do :; done; "
+       "kill -TERM $pid; wait $pid; echo $?",
+       kTable, target, folder.path().string()},
+      "");
+  EXPECT_EQ(r.out, "143\n") << r.err;
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"long.csv"}));
+  EXPECT_EQ(folder.read("long.csv"), "old\n");
+}
+
 TEST(TableOutput, AReaderThatGoesAwayEndsTheRunQuietly) {
   const test::ProcessResult r = test::run_process(
       {"bash", "-c",
