@@ -273,24 +273,31 @@ TEST(AwkwardSettingsFile, ReadByTheRulesOrReplacedByTheDialogue) {
 
 // The file is found under any spelling of its name; the dialogue replaces
 // that same file instead of creating "Mars.Cfg" beside it.
+// The settings of the file found are shown, refused, and five new values
+// answered; the run ends normally.
+const std::vector<std::string> kRewritten = {"1", "2", "3", "4", "5"};
+
+void rewrite_found_file(const ScratchFolder& folder) {
+  std::vector<std::string> input = {"", "n"};
+  input.insert(input.end(), kRewritten.begin(), kRewritten.end());
+  input.push_back("N");
+  const RunResult run = run_script(folder, lines(input));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const int shown = find_screen(run.screens, "Data read from Mars.Cfg");
+  ASSERT_GE(shown, 0) << run.out;
+  EXPECT_EQ(picture(run.screens[static_cast<std::size_t>(shown)], 1, 14),
+            picture(settings_display_rows(kFileTexts, "n")));
+}
+
 TEST(SettingsFileName, MatchedWithoutRegardToCase) {
   for (const char* name : {"MARS.CFG", "mars.cfg", "mArS.cFg"}) {
     SCOPED_TRACE(name);
     ScratchFolder folder;
     folder.write(name, kFile);
-    const std::vector<std::string> typed = {"1", "2", "3", "4", "5"};
-    std::vector<std::string> input = {"", "n"};
-    input.insert(input.end(), typed.begin(), typed.end());
-    input.push_back("N");
-    const RunResult run = run_script(folder, lines(input));
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    const int shown = find_screen(run.screens, "Data read from Mars.Cfg");
-    ASSERT_GE(shown, 0) << run.out;
-    EXPECT_EQ(picture(run.screens[static_cast<std::size_t>(shown)], 1, 14),
-              picture(settings_display_rows(kFileTexts, "n")));
+    rewrite_found_file(folder);
     EXPECT_EQ(folder.entries(), std::vector<std::string>{name});
-    EXPECT_EQ(folder.read(name), written_file(typed));
+    EXPECT_EQ(folder.read(name), written_file(kRewritten));
   }
 }
 
@@ -503,18 +510,8 @@ TEST(SettingsFileName, FoldersAndPipesArePassedOver) {
   folder.write("MARS.CFG/kept", "inside");
   ASSERT_EQ(mkfifo((folder.path() / "MARS.cfg").c_str(), 0644), 0);
   folder.write("mars.cfg", kFile);
-  const std::vector<std::string> typed = {"1", "2", "3", "4", "5"};
-  std::vector<std::string> input = {"", "n"};
-  input.insert(input.end(), typed.begin(), typed.end());
-  input.push_back("N");
-  const RunResult run = run_script(folder, lines(input));
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
-  const int shown = find_screen(run.screens, "Data read from Mars.Cfg");
-  ASSERT_GE(shown, 0) << run.out;
-  EXPECT_EQ(picture(run.screens[static_cast<std::size_t>(shown)], 1, 14),
-            picture(settings_display_rows(kFileTexts, "n")));
-  EXPECT_EQ(folder.read("mars.cfg"), written_file(typed));
+  rewrite_found_file(folder);
+  EXPECT_EQ(folder.read("mars.cfg"), written_file(kRewritten));
   EXPECT_EQ(folder.read("MARS.CFG/kept"), "inside");
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"MARS.CFG", "MARS.cfg", "mars.cfg"}));
 
